@@ -1,0 +1,208 @@
+#include "store/line_store.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <vector>
+
+namespace qdx {
+
+LineStore::LineStore(TempDir& dir)
+    : dir_(dir), lines_(tempFile_, kInitialLines), undo_(tempFile_, kInitialUndo) {
+    tempFileName_ = dir_.createFile();
+    try {
+        tempFile_.open(tempFileName_);
+    } catch (...) {
+        removeFile(tempFileName_);
+        throw;
+    }
+    lines_.appendLine({});
+    unsetMarks();
+}
+
+LineStore::~LineStore() {
+    tempFile_.close();
+    removeFile(tempFileName_);
+}
+
+void LineStore::reset() {
+    lines_.clear(false);
+    undo_.clear(false);
+    fileState = FileState::newFile;
+    modified = false;
+    unsetMarks();
+}
+
+void LineStore::unsetMarks() { marks.fill(TextPos::unset()); }
+
+void LineStore::emptyToOneLine() {
+    undo_.clear(false);
+    lines_.clear(false);
+    lines_.appendLine({});
+}
+
+void LineStore::marksDeleted(int32_t first, int32_t last) {
+    for (TextPos& m : marks) {
+        if (m.line == -1) continue;
+        if (m.line >= first && m.line <= last) {
+            m = TextPos::unset();
+        } else if (m.line > last) {
+            m.line -= last - first + 1;
+        }
+    }
+}
+
+void LineStore::marksInserted(int32_t first, int32_t last) {
+    if (last < first) return;
+    for (TextPos& m : marks) {
+        if (m.line != -1 && m.line >= first) m.line += last - first + 1;
+    }
+}
+
+void LineStore::startUndoStep() {
+    if (!groupUndo) undo_.clear(true);
+}
+
+void LineStore::replaceRecorded(int32_t line, std::string_view text) {
+    undo_.reserveMore(1);
+    const Stretch fresh = storeText(tempFile_, text);
+    // The old text is not copied: the undo record takes over its stretch.
+    undo_.pushStretch(UndoKind::replaced, line, lines_.stretch(line));
+    lines_.setStretch(line, fresh);
+}
+
+void LineStore::insertRecorded(int32_t at, const std::string_view* texts, int32_t n) {
+    if (n <= 0) return;
+    undo_.reserveMore(n);
+    lines_.reserveMore(n);
+    std::vector<Stretch> stretches(static_cast<size_t>(n));
+    storeTexts(tempFile_, texts, n, stretches.data());
+    for (int32_t k = 0; k < n; ++k) undo_.push(UndoKind::inserted, at + k);
+    lines_.insertStretches(at, stretches.data(), n);
+    marksInserted(at, at + n - 1);
+}
+
+void LineStore::deleteRecorded(int32_t first, int32_t n) {
+    if (n <= 0) return;
+    undo_.reserveMore(n);
+    for (int32_t k = 0; k < n; ++k) undo_.pushStretch(UndoKind::deleted, first, lines_.stretch(first + k));
+    lines_.removeRecords(first, n, nullptr);
+    marksDeleted(first, first + n - 1);
+}
+
+// Undo walks the log backwards. Long steps are runs of records of one kind on one line or on
+// neighbouring lines (deleting or putting many lines); each run is applied with one move of the line
+// table. Texts are never copied: records and lines hand their stretches to each other.
+bool LineStore::undo() {
+    const int32_t n = undo_.count();
+    if (n == 0) return false;
+
+    UndoLog inverse(tempFile_, n);
+    int32_t deletions = 0;
+    for (int32_t i = 0; i < n; ++i) deletions += undo_.kind(i) == UndoKind::deleted;
+    lines_.reserveMore(deletions);  // after this nothing below can fail
+
+    std::vector<Stretch> run;
+    int32_t i = n - 1;
+    while (i >= 0) {
+        const UndoKind kind = undo_.kind(i);
+        const int32_t L = undo_.lineOf(i);
+        if (kind == UndoKind::replaced) {
+            inverse.pushStretch(UndoKind::replaced, L, lines_.stretch(L));
+            lines_.setStretch(L, undo_.stretch(i));
+            undo_.dropStretch(i);
+            --i;
+            continue;
+        }
+        if (kind != UndoKind::inserted && kind != UndoKind::deleted) {
+            --i;
+            continue;
+        }
+        // Extend the run backwards: the same line, or lines that step by one.
+        int32_t j = i;
+        int step = 0;
+        if (j > 0 && undo_.kind(j - 1) == kind) {
+            const int32_t d = undo_.lineOf(j - 1) - L;
+            if (d == 0) step = 0;
+            else if (kind == UndoKind::deleted && d == 1) step = 1;
+            else if (kind == UndoKind::inserted && d == -1) step = -1;
+            else step = 2;  // no run
+            if (step != 2) {
+                while (j > 0 && undo_.kind(j - 1) == kind && undo_.lineOf(j - 1) == undo_.lineOf(j) + step) --j;
+            }
+        }
+        const int32_t k = i - j + 1;
+        if (kind == UndoKind::deleted) {
+            // Records j..i put back: on one line they come back in log order; on descending lines
+            // (j highest) the last record's text comes first.
+            run.resize(static_cast<size_t>(k));
+            for (int32_t m = 0; m < k; ++m) {
+                const int32_t r = step == 0 ? j + m : i - m;
+                run[m] = undo_.stretch(r);
+                undo_.dropStretch(r);
+            }
+            lines_.insertStretches(L, run.data(), k);
+            for (int32_t m = 0; m < k; ++m) inverse.push(UndoKind::inserted, step == 0 ? L : L + m);
+            marksInserted(L, L + k - 1);
+        } else {
+            // Records j..i were insertions on one line or on ascending lines (i highest): delete
+            // the lines first..first+k-1, recording them in the order the single steps would.
+            const int32_t first = step == 0 ? L : L - (k - 1);
+            for (int32_t m = 0; m < k; ++m) {
+                const int32_t line = step == 0 ? first + m : first + k - 1 - m;
+                inverse.pushStretch(UndoKind::deleted, step == 0 ? first : line, lines_.stretch(line));
+            }
+            lines_.removeRecords(first, k, nullptr);
+            marksDeleted(first, first + k - 1);
+        }
+        i = j - 1;
+    }
+    undo_.takeOver(inverse);
+    modified = true;
+    return true;
+}
+
+void LineStore::checkInvariants() const {
+    tempFile_.checkInvariants();
+    lines_.checkInvariants();
+    undo_.checkInvariants();
+    if (lines_.count() > MAX_LINES) throw std::logic_error("more lines than the limit");
+    if (undo_.count() > MAX_UNDO_RECORDS) throw std::logic_error("more undo records than the limit");
+    for (int32_t i = 0; i < lines_.count(); ++i) {
+        if (lines_.lineLength(i) > MAX_LINE_LENGTH) throw std::logic_error("line longer than the limit");
+    }
+}
+
+void storeTexts(TempFile& file, const std::string_view* texts, int32_t n, Stretch* out) {
+    constexpr size_t kGather = 1 << 20;
+    std::string gather;
+    int64_t gatherAt = -1;
+    int32_t done = 0;  // stretches allocated so far
+    try {
+        for (int32_t k = 0; k < n; ++k) {
+            const std::string_view t = texts[k];
+            if (t.empty()) {
+                out[k] = Stretch{};
+                ++done;
+                continue;
+            }
+            const int len = static_cast<int>(t.size());
+            const int64_t at = file.allocate(len);
+            out[k] = Stretch{at, len};
+            ++done;
+            if (gatherAt < 0 || at != gatherAt + int64_t(gather.size()) || gather.size() + t.size() > kGather) {
+                if (!gather.empty()) file.write(gatherAt, gather.data(), gather.size());
+                gather.clear();
+                gatherAt = at;
+            }
+            gather.append(t);
+        }
+        if (!gather.empty()) file.write(gatherAt, gather.data(), gather.size());
+    } catch (...) {
+        for (int32_t k = done - 1; k >= 0; --k) {
+            if (!out[k].empty()) file.release(out[k].offset, out[k].length);
+        }
+        throw;
+    }
+}
+
+}  // namespace qdx

@@ -1,0 +1,120 @@
+#pragma once
+// The text of one open file: its lines (texts in a temporary file of the store's own), the undo log of
+// the last change, the file's state, the 27 marks and the undo grouping flag.
+//
+// Every change to the text passes through the recorded primitives below (replaceRecorded,
+// insertRecorded, deleteRecorded), which write the undo records and keep the marks in step.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/temp_dir.h"
+#include "store/file_editor_exception.h"
+#include "store/line_table.h"
+#include "store/temp_file.h"
+#include "store/text_pos.h"
+#include "store/undo_log.h"
+
+namespace qdx {
+
+enum class FileState : int16_t { noAccess = 0, newFile = 1, readOnly = 2, readWrite = 3 };
+
+// How the file's lines end on disk. A file whose first line end is a lone LF is a LF file; every other
+// file, and every new one, ends its lines with CR LF.
+enum class LineEnds : uint8_t { crlf, lf };
+
+// The width in pixels of a line's text drawn with tabs expanded to stops every `tabStop` pixels.
+using Measure = std::function<int32_t(std::string_view text, int tabStop)>;
+
+class LineStore {
+public:
+    static constexpr int kMarkCount = 27;
+    static constexpr int kPreviousContextMark = 26;  // where ` and ' return to
+    static constexpr int32_t kInitialLines = 500;
+    static constexpr int32_t kInitialUndo = 100;
+
+    // Creates the store's temporary file in `dir`; holds one empty line. Throws TempFileError.
+    explicit LineStore(TempDir& dir = TempDir::process());
+    ~LineStore();
+    LineStore(const LineStore&) = delete;
+    LineStore& operator=(const LineStore&) = delete;
+
+    // Drops all text and undo records; the store holds no lines until the open that follows.
+    void reset();
+
+    // Read access.
+    const LineTable& lines() const { return lines_; }
+    int32_t count() const { return lines_.count(); }
+    std::string line(int32_t i) const { return lines_.line(i); }
+    void readLine(int32_t i, std::string& out) const { lines_.readLine(i, out); }
+    int lineLength(int32_t i) const { return lines_.lineLength(i); }
+    bool isLineEmpty(int32_t i) const { return lines_.isLineEmpty(i); }
+    int64_t textBytes() const { return lines_.textBytes(); }
+    // The size of the file when saved.
+    int64_t fileBytes() const { return lines_.fileBytes(lineEnds_ == LineEnds::lf ? 1 : 2); }
+    const UndoLog& undoLog() const { return undo_; }
+    UndoLog& undoLog() { return undo_; }
+    const std::string& tempFileName() const { return tempFileName_; }
+
+    FileState fileState = FileState::newFile;
+    bool modified = false;
+    // 'a' to 'z', then the previous-context mark. The vi commands read and write them directly.
+    std::array<TextPos, kMarkCount> marks;
+    // While set, changes add to the undo log instead of starting it afresh.
+    bool groupUndo = false;
+
+    // Lines first..last (inclusive) were deleted / inserted.
+    void marksDeleted(int32_t first, int32_t last);
+    void marksInserted(int32_t first, int32_t last);
+
+    // Takes back the last change; the log then holds its inverse, so undoing again redoes.
+    // False, changing nothing, when there is nothing to undo.
+    bool undo();
+
+    // Reads a file into the store (see load.cpp). False when reading stopped early.
+    bool open(const std::string& name, const Measure& measure, int tabStop, int32_t& maxWidth,
+              int32_t& splitCount);
+    // NUL bytes of the last open that were read as spaces.
+    int64_t replacedNulCount() const { return replacedNuls_; }
+    LineEnds lineEnds() const { return lineEnds_; }
+    void setLineEnds(LineEnds e) { lineEnds_ = e; }
+    // Writes the store to `name` unless it is unmodified and `force` is false. False on failure, with
+    // the file on disk as it was before.
+    bool save(const std::string& name, bool force);
+
+    // Clears the undo log (releasing its texts) unless groupUndo is set.
+    void startUndoStep();
+    // Gives line `line` a new text, recording its old one. Nothing changes if this throws.
+    void replaceRecorded(int32_t line, std::string_view text);
+    // Inserts n lines at `at` with one move of the line table, recording them; marks move down.
+    void insertRecorded(int32_t at, const std::string_view* texts, int32_t n);
+    // Deletes n lines from `first`, their texts going to the undo log without being copied.
+    void deleteRecorded(int32_t first, int32_t n);
+
+    // Throws std::logic_error when the lines, the undo log or the temporary file are inconsistent.
+    void checkInvariants() const;
+
+private:
+    void unsetMarks();
+    void emptyToOneLine();
+    bool readFile(const std::string& path, const Measure& measure, int tabStop, int32_t& maxWidth,
+                  int32_t& splitCount);
+    bool writeFile(int fd);
+
+    TempDir& dir_;
+    std::string tempFileName_;
+    TempFile tempFile_;
+    LineTable lines_;
+    UndoLog undo_;
+    LineEnds lineEnds_ = LineEnds::crlf;
+    int64_t replacedNuls_ = 0;
+};
+
+// Writes texts to newly allocated stretches of `file`, gathering neighbouring stretches into one
+// write. On failure every stretch is handed back and TempFileError passed on.
+void storeTexts(TempFile& file, const std::string_view* texts, int32_t n, Stretch* out);
+
+}  // namespace qdx

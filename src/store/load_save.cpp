@@ -1,0 +1,455 @@
+// Reading a text file into a LineStore and writing it back.
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <new>
+
+#include "platform/fault.h"
+#include "platform/file_error.h"
+#include "platform/paths.h"
+#include "store/line_store.h"
+
+namespace qdx {
+namespace {
+
+constexpr size_t kReadChunk = 60000;
+constexpr size_t kWriteBuffer = 60000;
+constexpr size_t kSaveBuffer = 60000;
+
+// Thrown inside the read when it must end early, keeping the lines read so far.
+struct ReadEnded {};
+
+// Cuts file bytes into lines. CR ends a line, and a LF right after a CR is skipped. What a lone LF
+// means depends on the first line end of the file: if that is a lone LF the file is a LF file and every
+// lone LF ends a line; otherwise a lone LF is an ordinary character of its line. Lines longer than
+// MAX_LINE_LENGTH are cut into pieces of that length; a NUL byte is read as a space.
+class LineSplitter {
+public:
+    template <class Emit>
+    void feed(const char* p, size_t n, Emit& emit) {
+        size_t i = 0;
+        while (i < n) {
+            const char c = p[i];
+            if (c == '\r') {
+                if (ends_ == Undecided) ends_ = CrLf;
+                endLine(emit);
+                skipLf_ = true;
+                ++i;
+                continue;
+            }
+            if (c == '\n') {
+                ++i;
+                if (skipLf_) {
+                    skipLf_ = false;
+                    continue;
+                }
+                if (ends_ == Undecided) ends_ = Lf;
+                if (ends_ == Lf) {
+                    endLine(emit);
+                } else {
+                    append("\n", 1, emit);
+                }
+                continue;
+            }
+            skipLf_ = false;
+            if (c == '\0') {
+                ++nuls_;
+                append(" ", 1, emit);
+                ++i;
+                continue;
+            }
+            size_t j = i + 1;
+            while (j < n && p[j] != '\r' && p[j] != '\n' && p[j] != '\0') ++j;
+            append(p + i, j - i, emit);
+            i = j;
+        }
+    }
+
+    template <class Emit>
+    void finish(Emit& emit) {
+        if (len_ > 0) endLine(emit);
+    }
+
+    bool isLfFile() const { return ends_ == Lf; }
+    int32_t splits() const { return splits_; }
+    int64_t nuls() const { return nuls_; }
+
+private:
+    enum Ends { Undecided, CrLf, Lf };
+
+    template <class Emit>
+    void append(const char* s, size_t m, Emit& emit) {
+        while (m > 0) {
+            if (len_ == MAX_LINE_LENGTH) {
+                emit(std::string_view(line_, static_cast<size_t>(len_)));
+                len_ = 0;
+                if (!splitting_) ++splits_;
+                splitting_ = true;
+            }
+            const size_t take = std::min(m, static_cast<size_t>(MAX_LINE_LENGTH - len_));
+            std::memcpy(line_ + len_, s, take);
+            len_ += static_cast<int>(take);
+            s += take;
+            m -= take;
+        }
+    }
+
+    template <class Emit>
+    void endLine(Emit& emit) {
+        emit(std::string_view(line_, static_cast<size_t>(len_)));
+        len_ = 0;
+        splitting_ = false;
+    }
+
+    char line_[MAX_LINE_LENGTH];
+    int len_ = 0;
+    bool splitting_ = false;
+    bool skipLf_ = false;
+    Ends ends_ = Undecided;
+    int32_t splits_ = 0;
+    int64_t nuls_ = 0;
+};
+
+class FileHandle {
+public:
+    explicit FileHandle(int fd) : fd_(fd) {}
+    ~FileHandle() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+    int get() const { return fd_; }
+    // Closes now and tells whether that worked (a delayed write error shows here).
+    bool close() {
+        int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+bool writeAll(int fd, const char* p, size_t n) {
+    while (n > 0) {
+        ssize_t w = ::write(fd, p, n);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return false;
+        p += w;
+        n -= static_cast<size_t>(w);
+    }
+    return true;
+}
+
+bool copyFile(int from, int to) {
+    static constexpr size_t kCopy = 1 << 16;
+    std::unique_ptr<char[]> buf(new char[kCopy]);
+    if (lseek(from, 0, SEEK_SET) != 0) return false;
+    for (;;) {
+        ssize_t r = ::read(from, buf.get(), kCopy);
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) return false;
+        if (r == 0) return true;
+        if (!writeAll(to, buf.get(), static_cast<size_t>(r))) return false;
+    }
+}
+
+// The file a save must replace: links are followed, so that saving through a link changes the file
+// it points to, not the link.
+std::string saveTarget(const std::string& name) {
+    std::string path = absolutePath(name);
+    if (char* real = realpath(path.c_str(), nullptr)) {
+        std::string r(real);
+        std::free(real);
+        return r;
+    }
+    // A dangling link: follow it by hand to the file that will be created.
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat st;
+        if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+        char buf[PATH_MAX];
+        ssize_t n = readlink(path.c_str(), buf, sizeof buf);
+        if (n <= 0) break;
+        std::string to(buf, static_cast<size_t>(n));
+        path = absolutePath(to[0] == '/' ? to : directoryOf(path) + "/" + to);
+    }
+    return path;
+}
+
+std::string baseName(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
+// A new file beside `target` for the text or a backup; -1 when the folder refuses it.
+int createBeside(const std::string& folder, const std::string& target, const char* tag, std::string& made) {
+    std::string templ = folder + "/." + baseName(target) + tag + "XXXXXX";
+    std::unique_ptr<char[]> buf(new char[templ.size() + 1]);
+    std::memcpy(buf.get(), templ.c_str(), templ.size() + 1);
+    int fd = mkostemp(buf.get(), O_CLOEXEC);
+    if (fd >= 0) made = buf.get();
+    return fd;
+}
+
+void syncFolder(const std::string& folder) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        fsync(fd);
+        ::close(fd);
+    }
+}
+
+}  // namespace
+
+bool LineStore::open(const std::string& name, const Measure& measure, int tabStop, int32_t& maxWidth,
+                     int32_t& splitCount) {
+    const std::string path = absolutePath(name);
+    unsetMarks();
+
+    if (access(path.c_str(), F_OK) != 0) {
+        fileState = (errno == ENOENT || errno == ENOTDIR) ? FileState::newFile : FileState::noAccess;
+    } else if (access(path.c_str(), R_OK | W_OK) == 0) {
+        fileState = FileState::readWrite;
+    } else if (access(path.c_str(), R_OK) == 0) {
+        fileState = FileState::readOnly;
+    } else {
+        fileState = FileState::noAccess;
+    }
+    modified = true;
+    splitCount = 0;
+    replacedNuls_ = 0;
+    lineEnds_ = LineEnds::crlf;
+
+    bool complete = true;
+    switch (fileState) {
+        case FileState::readWrite:
+        case FileState::readOnly:
+            undo_.clear(false);
+            try {
+                complete = readFile(path, measure, tabStop, maxWidth, splitCount);
+            } catch (const FileError&) {
+                emptyToOneLine();
+                modified = true;
+                throw;
+            }
+            break;
+        case FileState::newFile:
+            emptyToOneLine();
+            break;
+        case FileState::noAccess:
+            if (lines_.isEmpty()) lines_.appendLine({});
+            break;
+    }
+    if (complete && splitCount == 0 && replacedNuls_ == 0) modified = false;
+    return complete;
+}
+
+bool LineStore::readFile(const std::string& path, const Measure& measure, int tabStop, int32_t& maxWidth,
+                         int32_t& splitCount) {
+    lines_.clear(false);
+
+    FileHandle in(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    struct stat st;
+    if (in.get() < 0 || fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        const std::string why = in.get() < 0 ? std::strerror(errno) : "not a regular file";
+        throw FileError(FileError::accessDenied, -1, "cannot open " + path + " for reading: " + why);
+    }
+
+    std::unique_ptr<char[]> chunk;
+    std::unique_ptr<char[]> pending;  // texts on their way to the temporary file
+    std::unique_ptr<LineSplitter> splitter;
+    bool complete = true;
+    size_t used = 0;
+    int64_t base = 0;  // where `pending` lands in the temporary file
+    auto flush = [&] {
+        tempFile_.write(base, pending.get(), used);
+        base += static_cast<int64_t>(used);
+        used = 0;
+    };
+    auto emit = [&](std::string_view text) {
+        if (measure) maxWidth = std::max(maxWidth, measure(text, tabStop));
+        if (lines_.count() >= MAX_LINES) throw FileEditorException(FileEditorException::tooManyLines);
+        try {
+            lines_.reserveMore(1);
+        } catch (const std::bad_alloc&) {
+            throw ReadEnded{};
+        }
+        Stretch s;
+        if (!text.empty()) {
+            if (used + text.size() > kWriteBuffer - 1) flush();
+            std::memcpy(pending.get() + used, text.data(), text.size());
+            s = Stretch{base + static_cast<int64_t>(used), static_cast<int32_t>(text.size())};
+            used += text.size();
+        }
+        lines_.insertStretches(lines_.count(), &s, 1);
+    };
+    // Whatever stops the read, the lines stored so far must be readable.
+    auto finishRead = [&] {
+        if (used) flush();
+        tempFile_.setEndOffset(base);
+        if (lines_.isEmpty()) lines_.appendLine({});
+        if (splitter) {
+            splitCount = splitter->splits();
+            replacedNuls_ = splitter->nuls();
+            lineEnds_ = splitter->isLfFile() ? LineEnds::lf : LineEnds::crlf;
+        }
+    };
+
+    try {
+        try {
+            fault::checkAllocation();
+            chunk.reset(new char[kReadChunk + 1]);
+            fault::checkAllocation();
+            pending.reset(new char[kWriteBuffer]);
+            splitter.reset(new LineSplitter);
+        } catch (const std::bad_alloc&) {
+            throw ReadEnded{};
+        }
+        try {
+            const int64_t guess = std::min<int64_t>(st.st_size / 25, MAX_LINES);
+            lines_.setCapacity(static_cast<int32_t>(std::max<int64_t>(guess, 1)));
+        } catch (const std::bad_alloc&) {
+            throw ReadEnded{};
+        }
+        for (;;) {
+            ssize_t got = ::read(in.get(), chunk.get(), kReadChunk);
+            if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+            if (got < 0) throw ReadEnded{};
+            if (got == 0) break;
+            splitter->feed(chunk.get(), static_cast<size_t>(got), emit);
+        }
+        splitter->finish(emit);
+    } catch (const ReadEnded&) {
+        complete = false;
+    } catch (const FileEditorException&) {
+        finishRead();
+        throw;
+    }
+    finishRead();
+    return complete;
+}
+
+bool LineStore::writeFile(int fd) {
+    size_t size = kSaveBuffer;
+    std::unique_ptr<char[]> buf;
+    while (!buf) {
+        try {
+            fault::checkAllocation();
+            buf.reset(new char[size]);
+        } catch (const std::bad_alloc&) {
+            size /= 2;
+            if (size < 2) return false;
+        }
+    }
+    const bool lf = lineEnds_ == LineEnds::lf;
+    const size_t endBytes = lf ? 1 : 2;
+    size_t used = 0;
+    for (int32_t i = 0; i < lines_.count(); ++i) {
+        const Stretch s = lines_.stretch(i);
+        const size_t len = static_cast<size_t>(s.length);
+        if (used + len > size - endBytes) {
+            if (!writeAll(fd, buf.get(), used)) return false;
+            used = 0;
+        }
+        if (len >= size - endBytes) return false;
+        if (len) tempFile_.read(s.offset, buf.get() + used, s.length);
+        used += len;
+        if (!lf) buf[used++] = '\r';
+        buf[used++] = '\n';
+    }
+    return writeAll(fd, buf.get(), used);
+}
+
+// The new text goes to a new file beside the old one, reaches the disk, and then takes the old one's
+// place by rename, so a failed save never destroys what was there. Where a rename would change more
+// than the text (other hard links, another owner, a folder we cannot write), the old file is copied to
+// a backup first and written in place; a failure puts the old text back from the backup.
+bool LineStore::save(const std::string& name, bool force) {
+    if (!modified && !force) return true;
+
+    const std::string target = saveTarget(name);
+    const std::string folder = directoryOf(target);
+    struct stat st;
+    const bool exists = stat(target.c_str(), &st) == 0;
+    const bool replaceable = !exists || (S_ISREG(st.st_mode) && st.st_nlink == 1 && st.st_uid == geteuid() &&
+                                         access(folder.c_str(), W_OK) == 0);
+    bool ok = false;
+    if (replaceable) {
+        std::string temp;
+        FileHandle out(createBeside(folder, target, ".qdx-new-", temp));
+        if (out.get() < 0) return false;
+        try {
+            ok = writeFile(out.get()) && fsync(out.get()) == 0;
+        } catch (...) {
+            unlink(temp.c_str());
+            throw;
+        }
+        if (ok) {
+            if (exists) {
+                fchmod(out.get(), st.st_mode & 07777);
+                if (st.st_gid != getegid() && fchown(out.get(), static_cast<uid_t>(-1), st.st_gid) != 0) {
+                    // Not a member of the file's group: the new file keeps ours.
+                }
+            } else {
+                const mode_t mask = umask(0);
+                umask(mask);
+                fchmod(out.get(), 0666 & ~mask);
+            }
+        }
+        ok = out.close() && ok && rename(temp.c_str(), target.c_str()) == 0;
+        if (!ok) {
+            unlink(temp.c_str());
+            return false;
+        }
+        syncFolder(folder);
+    } else if (!S_ISREG(st.st_mode)) {
+        FileHandle out(::open(target.c_str(), O_WRONLY | O_CLOEXEC));
+        if (out.get() < 0) return false;
+        ok = writeFile(out.get());
+        ok = out.close() && ok;
+        if (!ok) return false;
+    } else {
+        FileHandle old(::open(target.c_str(), O_RDONLY | O_CLOEXEC));
+        if (old.get() < 0) return false;
+        std::string backup;
+        int fd = createBeside(folder, target, ".qdx-backup-", backup);
+        if (fd < 0) fd = createBeside(dir_.path(), target, ".qdx-backup-", backup);
+        FileHandle copy(fd);
+        if (copy.get() < 0) return false;
+        if (!copyFile(old.get(), copy.get()) || fsync(copy.get()) != 0) {
+            unlink(backup.c_str());
+            return false;
+        }
+        FileHandle out(::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+        if (out.get() < 0) {
+            unlink(backup.c_str());
+            return false;
+        }
+        std::exception_ptr failure;
+        try {
+            ok = writeFile(out.get()) && fsync(out.get()) == 0;
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        bool restored = false;
+        if (!ok) {
+            restored = ftruncate(out.get(), 0) == 0 && lseek(out.get(), 0, SEEK_SET) == 0 &&
+                       copyFile(copy.get(), out.get()) && fsync(out.get()) == 0;
+        }
+        ok = out.close() && ok;
+        if (ok || restored) unlink(backup.c_str());  // otherwise the backup is all that is left
+        if (failure) std::rethrow_exception(failure);
+        if (!ok) return false;
+    }
+    modified = false;
+    fileState = FileState::readWrite;
+    return true;
+}
+
+}  // namespace qdx

@@ -1,0 +1,255 @@
+#include "store/temp_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <new>
+#include <stdexcept>
+
+#include "platform/fault.h"
+#include "platform/file_error.h"
+
+namespace qdx {
+namespace {
+
+[[noreturn]] void fail(const std::string& what, const std::string& name) {
+    throw TempFileError(what + " " + name + (errno ? std::string(": ") + std::strerror(errno) : std::string()));
+}
+
+}  // namespace
+
+TempFile::TempFile() = default;
+
+TempFile::~TempFile() { close(); }
+
+void TempFile::open(const std::string& name) {
+    close();
+    errno = 0;
+    int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) fail("cannot open the temporary file", name);
+    fd_ = fd;
+    name_ = name;
+    freeCount_ = 0;
+    endOffset_ = 0;
+    try {
+        fault::checkAllocation();
+        free_.reset(new FreeExtent[kFreeListStep]);
+        freeCapacity_ = kFreeListStep;
+    } catch (const std::bad_alloc&) {
+        free_.reset();
+        freeCapacity_ = 0;
+    }
+}
+
+void TempFile::close() {
+    free_.reset();
+    freeCount_ = freeCapacity_ = 0;
+    invalidateCache();
+    for (auto& b : cache_) b.data.reset();
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+int64_t TempFile::allocate(int length) {
+    for (int i = 0; i < freeCount_; ++i) {
+        FreeExtent& e = free_[i];
+        if (e.length < length) continue;
+        int64_t at = e.offset;
+        if (e.length == length) {
+            removeExtent(i);
+        } else {
+            e.offset += length;
+            e.length = static_cast<uint16_t>(e.length - length);
+        }
+        return at;
+    }
+    int64_t at = endOffset_;
+    endOffset_ += length;
+    return at;
+}
+
+void TempFile::release(int64_t offset, int n) {
+    if (!free_ || n <= 0) return;
+    if (offset + n == endOffset_) {
+        endOffset_ = offset;
+        if (freeCount_ > 0) {
+            const FreeExtent& last = free_[freeCount_ - 1];
+            if (last.offset + last.length == endOffset_) {
+                endOffset_ = last.offset;
+                --freeCount_;
+            }
+        }
+        return;
+    }
+    // First extent whose offset is not below `offset`.
+    int i = static_cast<int>(std::lower_bound(free_.get(), free_.get() + freeCount_, offset,
+                                              [](const FreeExtent& e, int64_t o) { return e.offset < o; }) -
+                             free_.get());
+    if (i > 0) {
+        FreeExtent& before = free_[i - 1];
+        if (before.offset + before.length == offset && before.length + n <= kMaxExtent) {
+            before.length = static_cast<uint16_t>(before.length + n);
+            if (i < freeCount_) {
+                const FreeExtent& after = free_[i];
+                if (before.offset + before.length == after.offset && before.length + after.length <= kMaxExtent) {
+                    before.length = static_cast<uint16_t>(before.length + after.length);
+                    removeExtent(i);
+                }
+            }
+            return;
+        }
+    }
+    if (i < freeCount_) {
+        FreeExtent& after = free_[i];
+        if (after.offset == offset + n && after.length + n <= kMaxExtent) {
+            after.offset = offset;
+            after.length = static_cast<uint16_t>(after.length + n);
+            return;
+        }
+    }
+    insertExtent(i, offset, n);
+}
+
+void TempFile::removeExtent(int i) {
+    std::memmove(&free_[i], &free_[i + 1], sizeof(FreeExtent) * (freeCount_ - i - 1));
+    --freeCount_;
+}
+
+bool TempFile::insertExtent(int i, int64_t offset, int length) {
+    if (freeCount_ == freeCapacity_) {
+        // A stretch that cannot be recorded is dropped: its space is not reused until a reset.
+        if (freeCapacity_ + kFreeListStep > kMaxFreeEntries) return false;
+        try {
+            fault::checkAllocation();
+            std::unique_ptr<FreeExtent[]> grown(new FreeExtent[freeCapacity_ + kFreeListStep]);
+            std::memcpy(grown.get(), free_.get(), sizeof(FreeExtent) * freeCount_);
+            free_ = std::move(grown);
+            freeCapacity_ += kFreeListStep;
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+    }
+    std::memmove(&free_[i + 1], &free_[i], sizeof(FreeExtent) * (freeCount_ - i));
+    free_[i] = FreeExtent{offset, static_cast<uint16_t>(length)};
+    ++freeCount_;
+    return true;
+}
+
+void TempFile::reset() {
+    freeCount_ = 0;
+    endOffset_ = 0;
+    // Nothing in the file is needed any more: give the disk space back.
+    invalidateCache();
+    if (fd_ >= 0 && ftruncate(fd_, 0) != 0) fail("cannot truncate the temporary file", name_);
+}
+
+void TempFile::preadFully(int64_t offset, char* out, size_t length) const {
+    while (length > 0) {
+        errno = 0;
+        ssize_t got = ::pread(fd_, out, length, offset);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) fail("cannot read the temporary file", name_);
+        out += got;
+        offset += got;
+        length -= static_cast<size_t>(got);
+    }
+}
+
+const TempFile::CacheBlock& TempFile::loadBlock(int64_t start, int64_t needEnd) const {
+    CacheBlock* victim = &cache_[0];
+    for (auto& b : cache_) {
+        if (b.start == start) {
+            if (start + b.valid >= needEnd) {
+                b.lastUse = ++useClock_;
+                return b;
+            }
+            victim = &b;  // stale tail: read the block again
+            break;
+        }
+        if (b.lastUse < victim->lastUse) victim = &b;
+    }
+    if (!victim->data) victim->data.reset(new char[kBlockSize]);
+    victim->start = -1;
+    size_t got = 0;
+    while (got < static_cast<size_t>(kBlockSize)) {
+        errno = 0;
+        ssize_t n = ::pread(fd_, victim->data.get() + got, kBlockSize - got, start + static_cast<int64_t>(got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) fail("cannot read the temporary file", name_);
+        if (n == 0) break;
+        got += static_cast<size_t>(n);
+    }
+    if (start + static_cast<int64_t>(got) < needEnd) {
+        errno = 0;
+        fail("short read from the temporary file", name_);
+    }
+    victim->start = start;
+    victim->valid = static_cast<int>(got);
+    victim->lastUse = ++useClock_;
+    return *victim;
+}
+
+void TempFile::read(int64_t offset, char* out, int length) const {
+    if (length <= 0) return;
+    const int64_t blockStart = offset - offset % kBlockSize;
+    if (offset + length > blockStart + kBlockSize) {
+        preadFully(offset, out, static_cast<size_t>(length));  // straddles two blocks: rare
+        return;
+    }
+    const CacheBlock& b = loadBlock(blockStart, offset + length);
+    std::memcpy(out, b.data.get() + (offset - blockStart), static_cast<size_t>(length));
+}
+
+void TempFile::write(int64_t offset, const char* data, size_t length) {
+    if (length == 0) return;
+    const char* p = data;
+    int64_t at = offset;
+    size_t left = length;
+    while (left > 0) {
+        errno = 0;
+        ssize_t n = ::pwrite(fd_, p, left, at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            // The bytes that did land may sit under a cached block: forget the cache.
+            invalidateCache();
+            fail("cannot write the temporary file", name_);
+        }
+        p += n;
+        at += n;
+        left -= static_cast<size_t>(n);
+    }
+    const int64_t end = offset + static_cast<int64_t>(length);
+    for (auto& b : cache_) {
+        if (b.start < 0 || end <= b.start || offset >= b.start + kBlockSize) continue;
+        if (offset > b.start + b.valid) {
+            b.start = -1;  // would leave a gap of unread bytes in the block
+            continue;
+        }
+        const int64_t from = std::max(offset, b.start);
+        const int64_t to = std::min(end, b.start + kBlockSize);
+        std::memcpy(b.data.get() + (from - b.start), data + (from - offset), static_cast<size_t>(to - from));
+        b.valid = static_cast<int>(std::max<int64_t>(b.valid, to - b.start));
+    }
+}
+
+void TempFile::invalidateCache() {
+    for (auto& b : cache_) b.start = -1;
+}
+
+void TempFile::checkInvariants() const {
+    if (freeCount_ < 0 || freeCount_ > freeCapacity_) throw std::logic_error("free list count out of range");
+    if (endOffset_ < 0) throw std::logic_error("negative end offset");
+    int64_t prevEnd = -1;
+    for (int i = 0; i < freeCount_; ++i) {
+        const FreeExtent& e = free_[i];
+        if (e.length < 1 || e.length > kMaxExtent) throw std::logic_error("free extent length out of range");
+        if (e.offset < 0 || e.offset < prevEnd) throw std::logic_error("free extents out of order or overlapping");
+        prevEnd = e.offset + e.length;
+        if (prevEnd > endOffset_) throw std::logic_error("free extent past the end offset");
+    }
+}
+
+}  // namespace qdx

@@ -1,0 +1,86 @@
+#pragma once
+// A temporary file that holds line texts, with a first-fit manager of its free space.
+// Reads go through a small block cache so that walking lines in order costs one system call per
+// block, not one per line; writes go straight to the file and keep the cache current.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace qdx {
+
+// A free stretch of the file. Extents never exceed kMaxExtent bytes.
+struct FreeExtent {
+    int64_t offset;
+    uint16_t length;
+};
+
+class TempFile {
+public:
+    static constexpr int kMaxExtent = 32767;
+    static constexpr int kFreeListStep = 100;
+    // The free list's count is a 16-bit number: past this many entries released space is dropped.
+    static constexpr int kMaxFreeEntries = 65500;
+
+    TempFile();
+    ~TempFile();
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+
+    // Opens `name` for reading and writing, creating it if needed, with an empty free list.
+    // Throws TempFileError. Without memory for the free list the file still works but never reuses space.
+    void open(const std::string& name);
+    // Frees the free list and closes the file. Deleting the file is the owner's task.
+    void close();
+    bool isOpen() const { return fd_ >= 0; }
+    const std::string& name() const { return name_; }
+
+    // Returns the offset of `length` free bytes (first fit, else at the end).
+    int64_t allocate(int length);
+    // Hands back a stretch returned by allocate.
+    void release(int64_t offset, int length);
+    // Everything in the file counts as free again (every text in it is being discarded).
+    void reset();
+
+    // Exactly `length` bytes at `offset`, or TempFileError.
+    void read(int64_t offset, char* out, int length) const;
+    void write(int64_t offset, const char* data, size_t length);
+
+    int64_t endOffset() const { return endOffset_; }
+    // Sets the end after texts were laid out without allocate (loading).
+    void setEndOffset(int64_t end) { endOffset_ = end; }
+    bool hasFreeList() const { return static_cast<bool>(free_); }
+    int freeCount() const { return freeCount_; }
+    int freeCapacity() const { return freeCapacity_; }
+    const FreeExtent& freeExtent(int i) const { return free_[i]; }
+
+    // Throws std::logic_error when the free list is out of order, overlaps or lies past the end.
+    void checkInvariants() const;
+
+private:
+    struct CacheBlock {
+        int64_t start = -1;  // -1: unused
+        int valid = 0;       // bytes of the block read from the file
+        uint64_t lastUse = 0;
+        std::unique_ptr<char[]> data;
+    };
+    static constexpr int kCacheBlocks = 4;
+    static constexpr int kBlockSize = 128 * 1024;
+
+    void removeExtent(int i);
+    bool insertExtent(int i, int64_t offset, int length);
+    const CacheBlock& loadBlock(int64_t start, int64_t needEnd) const;
+    void preadFully(int64_t offset, char* out, size_t length) const;
+    void invalidateCache();
+
+    std::string name_;
+    int fd_ = -1;
+    std::unique_ptr<FreeExtent[]> free_;
+    int freeCount_ = 0;
+    int freeCapacity_ = 0;
+    int64_t endOffset_ = 0;
+    mutable CacheBlock cache_[kCacheBlocks];
+    mutable uint64_t useClock_ = 0;
+};
+
+}  // namespace qdx

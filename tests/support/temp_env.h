@@ -1,0 +1,31 @@
+#pragma once
+// Test fixtures: a private temporary folder for each test, and helpers for files in it.
+
+#include <string>
+
+#include "platform/temp_dir.h"
+
+namespace qdx::test {
+
+// A fresh folder under the system temporary folder, removed with everything in it afterwards.
+class ScratchDir {
+public:
+    ScratchDir();
+    ~ScratchDir();
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+void writeBytes(const std::string& path, const std::string& bytes);
+std::string readBytes(const std::string& path);
+bool fileExists(const std::string& path);
+// Makes a byte string readable in a failure message: CR, LF, tab and NUL spelled out.
+std::string visible(const std::string& bytes);
+
+}  // namespace qdx::test

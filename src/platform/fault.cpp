@@ -7,7 +7,9 @@ namespace {
 int countdown = -1;
 }
 
-void failAllocationAfter(int n) { countdown = n; }
+void failAllocationAfter(int n) {
+    countdown = n;
+}
 
 void checkAllocation() {
     if (countdown < 0) return;

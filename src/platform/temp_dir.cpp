@@ -25,10 +25,12 @@ void removeTree(const std::string& dir) {
     if (DIR* d = opendir(dir.c_str())) {
         std::vector<std::string> names;
         while (dirent* e = readdir(d)) {
-            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) names.push_back(e->d_name);
+            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+                names.push_back(e->d_name);
         }
         closedir(d);
-        for (const auto& n : names) unlink((dir + "/" + n).c_str());
+        for (const auto& n : names)
+            unlink((dir + "/" + n).c_str());
     }
     rmdir(dir.c_str());
 }
@@ -38,7 +40,8 @@ void removeTree(const std::string& dir) {
 std::string TempDir::systemTempPath() {
     const char* t = std::getenv("TMPDIR");
     std::string p = (t && *t) ? t : "/tmp";
-    while (p.size() > 1 && p.back() == '/') p.pop_back();
+    while (p.size() > 1 && p.back() == '/')
+        p.pop_back();
     return p;
 }
 
@@ -76,7 +79,8 @@ std::string TempDir::createFile() {
     std::vector<char> buf(templ.begin(), templ.end());
     buf.push_back('\0');
     int fd = mkostemp(buf.data(), O_CLOEXEC);
-    if (fd < 0) throw TempFileError("cannot create a temporary file in " + path_ + ": " + std::strerror(errno));
+    if (fd < 0)
+        throw TempFileError("cannot create a temporary file in " + path_ + ": " + std::strerror(errno));
     close(fd);
     return buf.data();
 }
@@ -112,6 +116,8 @@ int TempDir::sweepStale(const std::string& parent) {
     return removed;
 }
 
-void removeFile(const std::string& path) { unlink(path.c_str()); }
+void removeFile(const std::string& path) {
+    unlink(path.c_str());
+}
 
 }  // namespace qdx

@@ -32,7 +32,9 @@ void LineStore::reset() {
     unsetMarks();
 }
 
-void LineStore::unsetMarks() { marks.fill(TextPos::unset()); }
+void LineStore::unsetMarks() {
+    marks.fill(TextPos::unset());
+}
 
 void LineStore::emptyToOneLine() {
     undo_.clear(false);
@@ -76,7 +78,8 @@ void LineStore::insertRecorded(int32_t at, const std::string_view* texts, int32_
     lines_.reserveMore(n);
     std::vector<Stretch> stretches(static_cast<size_t>(n));
     storeTexts(tempFile_, texts, n, stretches.data());
-    for (int32_t k = 0; k < n; ++k) undo_.push(UndoKind::inserted, at + k);
+    for (int32_t k = 0; k < n; ++k)
+        undo_.push(UndoKind::inserted, at + k);
     lines_.insertStretches(at, stretches.data(), n);
     marksInserted(at, at + n - 1);
 }
@@ -84,7 +87,8 @@ void LineStore::insertRecorded(int32_t at, const std::string_view* texts, int32_
 void LineStore::deleteRecorded(int32_t first, int32_t n) {
     if (n <= 0) return;
     undo_.reserveMore(n);
-    for (int32_t k = 0; k < n; ++k) undo_.pushStretch(UndoKind::deleted, first, lines_.stretch(first + k));
+    for (int32_t k = 0; k < n; ++k)
+        undo_.pushStretch(UndoKind::deleted, first, lines_.stretch(first + k));
     lines_.removeRecords(first, n, nullptr);
     marksDeleted(first, first + n - 1);
 }
@@ -98,7 +102,8 @@ bool LineStore::undo() {
 
     UndoLog inverse(tempFile_, n);
     int32_t deletions = 0;
-    for (int32_t i = 0; i < n; ++i) deletions += undo_.kind(i) == UndoKind::deleted;
+    for (int32_t i = 0; i < n; ++i)
+        deletions += undo_.kind(i) == UndoKind::deleted;
     lines_.reserveMore(deletions);  // after this nothing below can fail
 
     std::vector<Stretch> run;
@@ -122,12 +127,17 @@ bool LineStore::undo() {
         int step = 0;
         if (j > 0 && undo_.kind(j - 1) == kind) {
             const int32_t d = undo_.lineOf(j - 1) - L;
-            if (d == 0) step = 0;
-            else if (kind == UndoKind::deleted && d == 1) step = 1;
-            else if (kind == UndoKind::inserted && d == -1) step = -1;
-            else step = 2;  // no run
+            if (d == 0)
+                step = 0;
+            else if (kind == UndoKind::deleted && d == 1)
+                step = 1;
+            else if (kind == UndoKind::inserted && d == -1)
+                step = -1;
+            else
+                step = 2;  // no run
             if (step != 2) {
-                while (j > 0 && undo_.kind(j - 1) == kind && undo_.lineOf(j - 1) == undo_.lineOf(j) + step) --j;
+                while (j > 0 && undo_.kind(j - 1) == kind && undo_.lineOf(j - 1) == undo_.lineOf(j) + step)
+                    --j;
             }
         }
         const int32_t k = i - j + 1;
@@ -141,7 +151,8 @@ bool LineStore::undo() {
                 undo_.dropStretch(r);
             }
             lines_.insertStretches(L, run.data(), k);
-            for (int32_t m = 0; m < k; ++m) inverse.push(UndoKind::inserted, step == 0 ? L : L + m);
+            for (int32_t m = 0; m < k; ++m)
+                inverse.push(UndoKind::inserted, step == 0 ? L : L + m);
             marksInserted(L, L + k - 1);
         } else {
             // Records j..i were insertions on one line or on ascending lines (i highest): delete
@@ -189,7 +200,8 @@ void storeTexts(TempFile& file, const std::string_view* texts, int32_t n, Stretc
             const int64_t at = file.allocate(len);
             out[k] = Stretch{at, len};
             ++done;
-            if (gatherAt < 0 || at != gatherAt + int64_t(gather.size()) || gather.size() + t.size() > kGather) {
+            if (gatherAt < 0 || at != gatherAt + int64_t(gather.size()) ||
+                gather.size() + t.size() > kGather) {
                 if (!gather.empty()) file.write(gatherAt, gather.data(), gather.size());
                 gather.clear();
                 gatherAt = at;

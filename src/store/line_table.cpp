@@ -39,7 +39,9 @@ std::string LineTable::line(int32_t i) const {
     return s;
 }
 
-void LineTable::readLine(int32_t i, std::string& out) const { loadText(*file_, recs_[i].stretch(), out); }
+void LineTable::readLine(int32_t i, std::string& out) const {
+    loadText(*file_, recs_[i].stretch(), out);
+}
 
 void LineTable::setCapacity(int32_t n) {
     n = std::max<int32_t>(n, 1);
@@ -62,9 +64,13 @@ void LineTable::ensureRoom(int32_t extra) {
     setCapacity(static_cast<int32_t>(std::min<int64_t>(want, INT32_MAX)));
 }
 
-void LineTable::reserveMore(int32_t n) { ensureRoom(n); }
+void LineTable::reserveMore(int32_t n) {
+    ensureRoom(n);
+}
 
-Stretch LineTable::store(std::string_view text) { return storeText(*file_, text); }
+Stretch LineTable::store(std::string_view text) {
+    return storeText(*file_, text);
+}
 
 void LineTable::insertLine(int32_t i, std::string_view text) {
     ensureRoom(1);
@@ -143,7 +149,8 @@ void LineTable::clear(bool releaseText) {
 }
 
 void LineTable::checkInvariants() const {
-    if (count_ < 0 || count_ > capacity_ || capacity_ < 1) throw std::logic_error("line table count out of range");
+    if (count_ < 0 || count_ > capacity_ || capacity_ < 1)
+        throw std::logic_error("line table count out of range");
     int64_t bytes = 0;
     for (int32_t i = 0; i < count_; ++i) {
         Stretch s = recs_[i].stretch();

@@ -33,7 +33,7 @@ struct ReadEnded {};
 // lone LF ends a line; otherwise a lone LF is an ordinary character of its line. Lines longer than
 // MAX_LINE_LENGTH are cut into pieces of that length; a NUL byte is read as a space.
 class LineSplitter {
-public:
+  public:
     template <class Emit>
     void feed(const char* p, size_t n, Emit& emit) {
         size_t i = 0;
@@ -68,7 +68,8 @@ public:
                 continue;
             }
             size_t j = i + 1;
-            while (j < n && p[j] != '\r' && p[j] != '\n' && p[j] != '\0') ++j;
+            while (j < n && p[j] != '\r' && p[j] != '\n' && p[j] != '\0')
+                ++j;
             append(p + i, j - i, emit);
             i = j;
         }
@@ -83,7 +84,7 @@ public:
     int32_t splits() const { return splits_; }
     int64_t nuls() const { return nuls_; }
 
-private:
+  private:
     enum Ends { Undecided, CrLf, Lf };
 
     template <class Emit>
@@ -120,7 +121,7 @@ private:
 };
 
 class FileHandle {
-public:
+  public:
     explicit FileHandle(int fd) : fd_(fd) {}
     ~FileHandle() {
         if (fd_ >= 0) ::close(fd_);
@@ -135,7 +136,7 @@ public:
         return ::close(fd) == 0;
     }
 
-private:
+  private:
     int fd_;
 };
 
@@ -185,7 +186,9 @@ std::string saveTarget(const std::string& name) {
     return path;
 }
 
-std::string baseName(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+std::string baseName(const std::string& path) {
+    return path.substr(path.rfind('/') + 1);
+}
 
 // A new file beside `target` for the text or a backup; -1 when the folder refuses it.
 int createBeside(const std::string& folder, const std::string& target, const char* tag, std::string& made) {

@@ -16,14 +16,17 @@ namespace qdx {
 namespace {
 
 [[noreturn]] void fail(const std::string& what, const std::string& name) {
-    throw TempFileError(what + " " + name + (errno ? std::string(": ") + std::strerror(errno) : std::string()));
+    throw TempFileError(what + " " + name +
+                        (errno ? std::string(": ") + std::strerror(errno) : std::string()));
 }
 
 }  // namespace
 
 TempFile::TempFile() = default;
 
-TempFile::~TempFile() { close(); }
+TempFile::~TempFile() {
+    close();
+}
 
 void TempFile::open(const std::string& name) {
     close();
@@ -48,7 +51,8 @@ void TempFile::close() {
     free_.reset();
     freeCount_ = freeCapacity_ = 0;
     invalidateCache();
-    for (auto& b : cache_) b.data.reset();
+    for (auto& b : cache_)
+        b.data.reset();
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
 }
@@ -94,7 +98,8 @@ void TempFile::release(int64_t offset, int n) {
             before.length = static_cast<uint16_t>(before.length + n);
             if (i < freeCount_) {
                 const FreeExtent& after = free_[i];
-                if (before.offset + before.length == after.offset && before.length + after.length <= kMaxExtent) {
+                if (before.offset + before.length == after.offset &&
+                    before.length + after.length <= kMaxExtent) {
                     before.length = static_cast<uint16_t>(before.length + after.length);
                     removeExtent(i);
                 }
@@ -176,7 +181,8 @@ const TempFile::CacheBlock& TempFile::loadBlock(int64_t start, int64_t needEnd) 
     size_t got = 0;
     while (got < static_cast<size_t>(kBlockSize)) {
         errno = 0;
-        ssize_t n = ::pread(fd_, victim->data.get() + got, kBlockSize - got, start + static_cast<int64_t>(got));
+        ssize_t n =
+            ::pread(fd_, victim->data.get() + got, kBlockSize - got, start + static_cast<int64_t>(got));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) fail("cannot read the temporary file", name_);
         if (n == 0) break;
@@ -236,7 +242,8 @@ void TempFile::write(int64_t offset, const char* data, size_t length) {
 }
 
 void TempFile::invalidateCache() {
-    for (auto& b : cache_) b.start = -1;
+    for (auto& b : cache_)
+        b.start = -1;
 }
 
 void TempFile::checkInvariants() const {
@@ -246,7 +253,8 @@ void TempFile::checkInvariants() const {
     for (int i = 0; i < freeCount_; ++i) {
         const FreeExtent& e = free_[i];
         if (e.length < 1 || e.length > kMaxExtent) throw std::logic_error("free extent length out of range");
-        if (e.offset < 0 || e.offset < prevEnd) throw std::logic_error("free extents out of order or overlapping");
+        if (e.offset < 0 || e.offset < prevEnd)
+            throw std::logic_error("free extents out of order or overlapping");
         prevEnd = e.offset + e.length;
         if (prevEnd > endOffset_) throw std::logic_error("free extent past the end offset");
     }

@@ -16,7 +16,9 @@ struct TextPos {
     static constexpr TextPos unset() { return TextPos(); }
     constexpr bool isSet() const { return line != -1; }
 
-    friend constexpr bool operator==(TextPos a, TextPos b) { return a.line == b.line && a.column == b.column; }
+    friend constexpr bool operator==(TextPos a, TextPos b) {
+        return a.line == b.line && a.column == b.column;
+    }
     friend constexpr bool operator!=(TextPos a, TextPos b) { return !(a == b); }
     // Ordered by line, then column.
     friend constexpr bool operator<(TextPos a, TextPos b) {

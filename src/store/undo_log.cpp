@@ -9,7 +9,9 @@
 
 namespace qdx {
 
-UndoLog::UndoLog(TempFile& tempFile, int32_t capacity) : file_(&tempFile) { setCapacity(capacity); }
+UndoLog::UndoLog(TempFile& tempFile, int32_t capacity) : file_(&tempFile) {
+    setCapacity(capacity);
+}
 
 UndoLog::~UndoLog() = default;
 
@@ -33,7 +35,9 @@ void UndoLog::ensureRoom(int32_t extra) {
     setCapacity(static_cast<int32_t>(std::min<int64_t>(want, INT32_MAX)));
 }
 
-void UndoLog::reserveMore(int32_t n) { ensureRoom(n); }
+void UndoLog::reserveMore(int32_t n) {
+    ensureRoom(n);
+}
 
 void UndoLog::push(UndoKind kind, int32_t line, std::string_view text) {
     ensureRoom(1);

@@ -17,7 +17,9 @@ using test::fileExists;
 using test::ScratchDir;
 
 void age(const std::string& path) {
-    struct utimbuf old{1000, 1000};
+    struct utimbuf old {
+        1000, 1000
+    };
     utime(path.c_str(), &old);
 }
 

@@ -47,11 +47,20 @@ std::string visible(const std::string& bytes) {
     std::string out;
     for (char c : bytes) {
         switch (c) {
-            case '\r': out += "<CR>"; break;
-            case '\n': out += "<LF>"; break;
-            case '\t': out += "<TAB>"; break;
-            case '\0': out += "<NUL>"; break;
-            default: out += c;
+            case '\r':
+                out += "<CR>";
+                break;
+            case '\n':
+                out += "<LF>";
+                break;
+            case '\t':
+                out += "<TAB>";
+                break;
+            case '\0':
+                out += "<NUL>";
+                break;
+            default:
+                out += c;
         }
     }
     return out;

@@ -106,7 +106,6 @@ bool LineStore::undo() {
         deletions += undo_.kind(i) == UndoKind::deleted;
     lines_.reserveMore(deletions);  // after this nothing below can fail
 
-    std::vector<Stretch> run;
     int32_t i = n - 1;
     while (i >= 0) {
         const UndoKind kind = undo_.kind(i);
@@ -144,13 +143,12 @@ bool LineStore::undo() {
         if (kind == UndoKind::deleted) {
             // Records j..i put back: on one line they come back in log order; on descending lines
             // (j highest) the last record's text comes first.
-            run.resize(static_cast<size_t>(k));
+            lines_.insertEmpty(L, k);
             for (int32_t m = 0; m < k; ++m) {
                 const int32_t r = step == 0 ? j + m : i - m;
-                run[m] = undo_.stretch(r);
+                lines_.setStretch(L + m, undo_.stretch(r));
                 undo_.dropStretch(r);
             }
-            lines_.insertStretches(L, run.data(), k);
             for (int32_t m = 0; m < k; ++m)
                 inverse.push(UndoKind::inserted, step == 0 ? L : L + m);
             marksInserted(L, L + k - 1);

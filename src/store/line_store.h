@@ -35,6 +35,8 @@ class LineStore {
     static constexpr int kPreviousContextMark = 26;  // where ` and ' return to
     static constexpr int32_t kInitialLines = 500;
     static constexpr int32_t kInitialUndo = 100;
+    // Files are read in chunks of this many bytes.
+    static constexpr size_t kLoadChunk = 240000;
 
     // Creates the store's temporary file in `dir`; holds one empty line. Throws TempFileError.
     explicit LineStore(TempDir& dir = TempDir::process());

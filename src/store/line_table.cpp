@@ -55,8 +55,7 @@ void LineTable::setCapacity(int32_t n) {
     capacity_ = n;
 }
 
-void LineTable::ensureRoom(int32_t extra) {
-    if (int64_t(count_) + extra <= capacity_) return;
+void LineTable::grow(int32_t extra) {
     // Grow by the fixed step, but never by less than an eighth: adding a million lines one by one
     // must not copy the table thousands of times.
     int64_t want = int64_t(capacity_) + std::max<int64_t>(kGrowth, capacity_ / 8);
@@ -64,29 +63,29 @@ void LineTable::ensureRoom(int32_t extra) {
     setCapacity(static_cast<int32_t>(std::min<int64_t>(want, INT32_MAX)));
 }
 
-void LineTable::reserveMore(int32_t n) {
-    ensureRoom(n);
-}
-
 Stretch LineTable::store(std::string_view text) {
     return storeText(*file_, text);
 }
 
 void LineTable::insertLine(int32_t i, std::string_view text) {
-    ensureRoom(1);
+    reserveMore(1);
     Stretch s = store(text);
     insertStretches(i, &s, 1);
 }
 
-void LineTable::insertStretches(int32_t i, const Stretch* s, int32_t n) {
+void LineTable::insertEmpty(int32_t i, int32_t n) {
     if (n <= 0) return;
-    ensureRoom(n);
+    reserveMore(n);
     std::memmove(recs_ + i + n, recs_ + i, sizeof(Record) * static_cast<size_t>(count_ - i));
-    for (int32_t k = 0; k < n; ++k) {
-        recs_[i + k].set(s[k]);
-        textBytes_ += s[k].length;
-    }
+    for (int32_t k = 0; k < n; ++k)
+        recs_[i + k].set(Stretch{});
     count_ += n;
+}
+
+void LineTable::insertStretches(int32_t i, const Stretch* s, int32_t n) {
+    insertEmpty(i, n);
+    for (int32_t k = 0; k < n; ++k)
+        setStretch(i + k, s[k]);
 }
 
 void LineTable::removeRecords(int32_t i, int32_t n, Stretch* out) {

@@ -52,7 +52,14 @@ class LineTable {
     // Capacity becomes the larger of n and 1. Throws std::bad_alloc, leaving the table as it was.
     void setCapacity(int32_t n);
     // Makes room for n more records (growing by at least kGrowth).
-    void reserveMore(int32_t n);
+    void reserveMore(int32_t n) {
+        if (int64_t(count_) + n > capacity_) grow(n);
+    }
+    // Appends a record for a stretch; room must have been made with reserveMore.
+    void appendStretch(Stretch s) {
+        recs_[count_++].set(s);
+        textBytes_ += s.length;
+    }
 
     int64_t textBytes() const { return textBytes_; }
     // The size of the table's text written with `lineEndBytes` after every line.
@@ -64,6 +71,8 @@ class LineTable {
     void setStretch(int32_t i, Stretch s);
     // Inserts n records at i holding the given stretches, with one move of the records behind.
     void insertStretches(int32_t i, const Stretch* s, int32_t n);
+    // Inserts n records without text at i, with one move of the records behind.
+    void insertEmpty(int32_t i, int32_t n);
     // Removes n records from i without releasing their texts; their stretches go to `out` (may be null).
     void removeRecords(int32_t i, int32_t n, Stretch* out);
 
@@ -90,7 +99,7 @@ class LineTable {
         void operator()(Record* p) const { std::free(p); }
     };
 
-    void ensureRoom(int32_t extra);
+    void grow(int32_t extra);
     Stretch store(std::string_view text);
 
     TempFile* file_;

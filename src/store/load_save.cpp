@@ -13,16 +13,19 @@
 #include <memory>
 #include <new>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "platform/fault.h"
 #include "platform/file_error.h"
 #include "platform/paths.h"
+#include "store/chunk_pipeline.h"
 #include "store/line_store.h"
 
 namespace qdx {
 namespace {
 
-constexpr size_t kReadChunk = 60000;
-constexpr size_t kWriteBuffer = 60000;
 constexpr size_t kSaveBuffer = 60000;
 
 // Thrown inside the read when it must end early, keeping the lines read so far.
@@ -31,11 +34,13 @@ struct ReadEnded {};
 // Cuts file bytes into lines. CR ends a line, and a LF right after a CR is skipped. What a lone LF
 // means depends on the first line end of the file: if that is a lone LF the file is a LF file and every
 // lone LF ends a line; otherwise a lone LF is an ordinary character of its line. Lines longer than
-// MAX_LINE_LENGTH are cut into pieces of that length; a NUL byte is read as a space.
+// MAX_LINE_LENGTH are cut into pieces of that length; a NUL byte is replaced by a space where it lies.
+// Each line is handed over with the file offset of its first byte: a line's bytes are always
+// contiguous in the file.
 class LineSplitter {
   public:
     template <class Emit>
-    void feed(const char* p, size_t n, Emit& emit) {
+    void feed(char* p, size_t n, int64_t base, Emit& emit) {
         size_t i = 0;
         while (i < n) {
             const char c = p[i];
@@ -47,30 +52,38 @@ class LineSplitter {
                 continue;
             }
             if (c == '\n') {
-                ++i;
                 if (skipLf_) {
                     skipLf_ = false;
+                    ++i;
                     continue;
                 }
                 if (ends_ == Undecided) ends_ = Lf;
                 if (ends_ == Lf) {
                     endLine(emit);
-                } else {
-                    append("\n", 1, emit);
+                    ++i;
+                    continue;
                 }
-                continue;
+                // A LF inside a line of a CR LF file: an ordinary character.
             }
             skipLf_ = false;
             if (c == '\0') {
+                p[i] = ' ';
                 ++nuls_;
-                append(" ", 1, emit);
-                ++i;
+            }
+            const size_t j = static_cast<size_t>(findSpecial(p + i + 1, p + n) - p);
+            if (len_ == 0 && j - i <= MAX_LINE_LENGTH && j < n && endsLine(p[j])) {
+                // The whole line lies in this chunk: hand it over without copying it.
+                emit(std::string_view(p + i, j - i), base + static_cast<int64_t>(i));
+                if (p[j] == '\r') {
+                    if (ends_ == Undecided) ends_ = CrLf;
+                    skipLf_ = true;
+                } else {
+                    ends_ = Lf;
+                }
+                i = j + 1;
                 continue;
             }
-            size_t j = i + 1;
-            while (j < n && p[j] != '\r' && p[j] != '\n' && p[j] != '\0')
-                ++j;
-            append(p + i, j - i, emit);
+            append(p + i, j - i, base + static_cast<int64_t>(i), emit);
             i = j;
         }
     }
@@ -87,32 +100,57 @@ class LineSplitter {
   private:
     enum Ends { Undecided, CrLf, Lf };
 
+    bool endsLine(char c) const { return c == '\r' || (c == '\n' && ends_ != CrLf); }
+
+    // The first CR, LF or NUL in [p, end), or end.
+    static const char* findSpecial(const char* p, const char* end) {
+#ifdef __SSE2__
+        const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), nul = _mm_setzero_si128();
+        while (end - p >= 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)),
+                                             _mm_cmpeq_epi8(v, nul));
+            const int mask = _mm_movemask_epi8(hit);
+            if (mask) return p + __builtin_ctz(static_cast<unsigned>(mask));
+            p += 16;
+        }
+#endif
+        while (p < end && *p != '\r' && *p != '\n' && *p != '\0')
+            ++p;
+        return p;
+    }
+
+    // Adds bytes that lie at `pos` in the file to the line being read, cutting it where it grows too long.
+    // The copy in line_ is only for measuring a line that spans chunks.
     template <class Emit>
-    void append(const char* s, size_t m, Emit& emit) {
+    void append(const char* s, size_t m, int64_t pos, Emit& emit) {
         while (m > 0) {
             if (len_ == MAX_LINE_LENGTH) {
-                emit(std::string_view(line_, static_cast<size_t>(len_)));
+                emit(std::string_view(line_, static_cast<size_t>(len_)), start_);
                 len_ = 0;
                 if (!splitting_) ++splits_;
                 splitting_ = true;
             }
+            if (len_ == 0) start_ = pos;
             const size_t take = std::min(m, static_cast<size_t>(MAX_LINE_LENGTH - len_));
             std::memcpy(line_ + len_, s, take);
             len_ += static_cast<int>(take);
             s += take;
+            pos += static_cast<int64_t>(take);
             m -= take;
         }
     }
 
     template <class Emit>
     void endLine(Emit& emit) {
-        emit(std::string_view(line_, static_cast<size_t>(len_)));
+        emit(std::string_view(line_, static_cast<size_t>(len_)), start_);
         len_ = 0;
         splitting_ = false;
     }
 
     char line_[MAX_LINE_LENGTH];
     int len_ = 0;
+    int64_t start_ = 0;
     bool splitting_ = false;
     bool skipLf_ = false;
     Ends ends_ = Undecided;
@@ -264,18 +302,14 @@ bool LineStore::readFile(const std::string& path, const Measure& measure, int ta
         throw FileError(FileError::accessDenied, -1, "cannot open " + path + " for reading: " + why);
     }
 
-    std::unique_ptr<char[]> chunk;
-    std::unique_ptr<char[]> pending;  // texts on their way to the temporary file
+    // The temporary file receives the file's bytes as they are read (NULs made spaces), so each line's
+    // text lies at the offset where the file holds it, and reading, splitting and writing the
+    // temporary file overlap.
+    std::unique_ptr<ChunkPipeline> chunks;
     std::unique_ptr<LineSplitter> splitter;
     bool complete = true;
-    size_t used = 0;
-    int64_t base = 0;  // where `pending` lands in the temporary file
-    auto flush = [&] {
-        tempFile_.write(base, pending.get(), used);
-        base += static_cast<int64_t>(used);
-        used = 0;
-    };
-    auto emit = [&](std::string_view text) {
+    bool holding = false;  // a chunk is being split and must still go to the temporary file
+    auto emit = [&](std::string_view text, int64_t at) {
         if (measure) maxWidth = std::max(maxWidth, measure(text, tabStop));
         if (lines_.count() >= MAX_LINES) throw FileEditorException(FileEditorException::tooManyLines);
         try {
@@ -283,19 +317,15 @@ bool LineStore::readFile(const std::string& path, const Measure& measure, int ta
         } catch (const std::bad_alloc&) {
             throw ReadEnded{};
         }
-        Stretch s;
-        if (!text.empty()) {
-            if (used + text.size() > kWriteBuffer - 1) flush();
-            std::memcpy(pending.get() + used, text.data(), text.size());
-            s = Stretch{base + static_cast<int64_t>(used), static_cast<int32_t>(text.size())};
-            used += text.size();
-        }
-        lines_.insertStretches(lines_.count(), &s, 1);
+        lines_.appendStretch(text.empty() ? Stretch{} : Stretch{at, static_cast<int32_t>(text.size())});
     };
     // Whatever stops the read, the lines stored so far must be readable.
     auto finishRead = [&] {
-        if (used) flush();
-        tempFile_.setEndOffset(base);
+        if (chunks) {
+            if (holding) chunks->release();
+            holding = false;
+            tempFile_.setEndOffset(chunks->finish());
+        }
         if (lines_.isEmpty()) lines_.appendLine({});
         if (splitter) {
             splitCount = splitter->splits();
@@ -306,10 +336,7 @@ bool LineStore::readFile(const std::string& path, const Measure& measure, int ta
 
     try {
         try {
-            fault::checkAllocation();
-            chunk.reset(new char[kReadChunk + 1]);
-            fault::checkAllocation();
-            pending.reset(new char[kWriteBuffer]);
+            chunks.reset(new ChunkPipeline(in.get(), tempFile_, LineStore::kLoadChunk));
             splitter.reset(new LineSplitter);
         } catch (const std::bad_alloc&) {
             throw ReadEnded{};
@@ -320,12 +347,15 @@ bool LineStore::readFile(const std::string& path, const Measure& measure, int ta
         } catch (const std::bad_alloc&) {
             throw ReadEnded{};
         }
+        ChunkPipeline::Chunk chunk;
         for (;;) {
-            ssize_t got = ::read(in.get(), chunk.get(), kReadChunk);
-            if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-            if (got < 0) throw ReadEnded{};
-            if (got == 0) break;
-            splitter->feed(chunk.get(), static_cast<size_t>(got), emit);
+            const ChunkPipeline::Next got = chunks->next(chunk);
+            if (got == ChunkPipeline::Next::readFailed) throw ReadEnded{};
+            if (got == ChunkPipeline::Next::end) break;
+            holding = true;
+            splitter->feed(chunk.data, chunk.size, chunk.offset, emit);
+            chunks->release();
+            holding = false;
         }
         splitter->finish(emit);
     } catch (const ReadEnded&) {

@@ -1,6 +1,7 @@
 #include "store/temp_file.h"
 
 #include <fcntl.h>
+#include <linux/falloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -148,7 +149,10 @@ void TempFile::reset() {
     endOffset_ = 0;
     // Nothing in the file is needed any more: give the disk space back.
     invalidateCache();
-    if (fd_ >= 0 && ftruncate(fd_, 0) != 0) fail("cannot truncate the temporary file", name_);
+    // Nothing in the file is needed any more: give its disk space back. Punching a hole rather than
+    // truncating matters on ext4, which flushes a file truncated to zero to disk when it is closed.
+    if (fd_ >= 0 && written_ > 0) fallocate(fd_, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, 0, written_);
+    written_ = 0;
 }
 
 void TempFile::preadFully(int64_t offset, char* out, size_t length) const {
@@ -228,6 +232,7 @@ void TempFile::write(int64_t offset, const char* data, size_t length) {
         left -= static_cast<size_t>(n);
     }
     const int64_t end = offset + static_cast<int64_t>(length);
+    written_ = std::max(written_, end);
     for (auto& b : cache_) {
         if (b.start < 0 || end <= b.start || offset >= b.start + kBlockSize) continue;
         if (offset > b.start + b.valid) {

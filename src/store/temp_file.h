@@ -79,6 +79,7 @@ class TempFile {
     int freeCount_ = 0;
     int freeCapacity_ = 0;
     int64_t endOffset_ = 0;
+    int64_t written_ = 0;  // the end of the bytes ever written, for giving disk space back
     mutable CacheBlock cache_[kCacheBlocks];
     mutable uint64_t useClock_ = 0;
 };

@@ -88,21 +88,23 @@ TEST_F(LoadSaveTest, LinesAndLineEndsRoundTrip) {
 }
 
 TEST_F(LoadSaveTest, LineEndSplitAcrossReadChunks) {
-    // A CR as the last byte of the first 60,000-byte chunk and its LF first in the next.
+    // A CR as the last byte of the first chunk and its LF first in the next.
+    const size_t chunk = LineStore::kLoadChunk;
+    ASSERT_EQ(chunk % 100, 0u);
     for (const char* end : {"\r\n", "\n"}) {
         const size_t e = std::string(end).size();
         std::string bytes = std::string(99, 'a') + end;  // then every line end falls on 99 modulo 100
         const std::string body = std::string(100 - e, 'b') + end;
-        while (bytes.size() < 60000)
+        while (bytes.size() < chunk)
             bytes += body;
         bytes += "last";
-        ASSERT_EQ(bytes[59999], end[0]);
+        ASSERT_EQ(bytes[chunk - 1], end[0]);
         writeBytes(path(), bytes);
         ASSERT_TRUE(test::openFile(store, path()));
         const Lines lines = linesOf(store);
         ASSERT_EQ(lines.size(), 2 + (bytes.size() - 99 - e - 4) / 100);
-        EXPECT_EQ(lines[599], std::string(100 - e, 'b'));
-        EXPECT_EQ(lines[600], "last");
+        EXPECT_EQ(lines[lines.size() - 2], std::string(100 - e, 'b'));
+        EXPECT_EQ(lines.back(), "last");
         for (const auto& l : lines)
             ASSERT_FALSE(l.empty());
     }
@@ -207,7 +209,7 @@ TEST_F(LoadSaveTest, RunningOutOfMemoryEndsTheReadKeepingWhatWasRead) {
     }
     {
         // Buffers and the first sizing succeed (9000 bytes / 25 = 360 records); growing fails.
-        fault::AllocationFault fail(3);
+        fault::AllocationFault fail(2);
         EXPECT_FALSE(test::openFile(store, path()));
         EXPECT_EQ(store.count(), 360);
         EXPECT_EQ(store.line(359), "x");

@@ -176,8 +176,25 @@ void LineStore::checkInvariants() const {
     undo_.checkInvariants();
     if (lines_.count() > MAX_LINES) throw std::logic_error("more lines than the limit");
     if (undo_.count() > MAX_UNDO_RECORDS) throw std::logic_error("more undo records than the limit");
+    // Every byte of the temporary file belongs to at most one owner: a line, an undo record or the
+    // free list.
+    std::vector<std::pair<int64_t, int64_t>> owned;
     for (int32_t i = 0; i < lines_.count(); ++i) {
         if (lines_.lineLength(i) > MAX_LINE_LENGTH) throw std::logic_error("line longer than the limit");
+        const Stretch s = lines_.stretch(i);
+        if (!s.empty()) owned.emplace_back(s.offset, s.offset + s.length);
+    }
+    for (int32_t i = 0; i < undo_.count(); ++i) {
+        const Stretch s = undo_.stretch(i);
+        if (!s.empty()) owned.emplace_back(s.offset, s.offset + s.length);
+    }
+    for (int i = 0; i < tempFile_.freeCount(); ++i) {
+        const FreeExtent& e = tempFile_.freeExtent(i);
+        owned.emplace_back(e.offset, e.offset + e.length);
+    }
+    std::sort(owned.begin(), owned.end());
+    for (size_t i = 1; i < owned.size(); ++i) {
+        if (owned[i].first < owned[i - 1].second) throw std::logic_error("two owners of one stretch");
     }
 }
 

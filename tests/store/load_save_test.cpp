@@ -176,7 +176,8 @@ TEST_F(LoadSaveTest, FileStatesFollowPermissions) {
         // Saving over a file we may not write fails and leaves it alone.
         s.modified = true;
         ok = ok && !s.save(ro, true) && readBytes(ro) == "read only\r\n";
-        ok = ok && test::openFile(s, none) && s.fileState == FileState::noAccess && s.count() == 1;
+        s.reset();  // a refresh: the store holds no lines until the open
+        ok = ok && test::openFile(s, none) && s.fileState == FileState::noAccess && linesOf(s) == Lines{""};
         return ok;
     }));
 }

@@ -28,7 +28,7 @@ struct Registration {
 
 // Prints the time since the last mark, labelled by phase.
 class Phases {
-  public:
+public:
     Phases() : start_(std::chrono::steady_clock::now()) {}
     void done(const char* phase) {
         const auto now = std::chrono::steady_clock::now();
@@ -36,7 +36,7 @@ class Phases {
         start_ = now;
     }
 
-  private:
+private:
     std::chrono::steady_clock::time_point start_;
 };
 

@@ -12,7 +12,7 @@ void checkAllocation();
 
 // Disarms the hook when it goes out of scope (for tests).
 class AllocationFault {
-  public:
+public:
     explicit AllocationFault(int n) { failAllocationAfter(n); }
     ~AllocationFault() { failAllocationAfter(-1); }
     AllocationFault(const AllocationFault&) = delete;

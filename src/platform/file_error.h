@@ -7,7 +7,7 @@
 namespace qdx {
 
 class FileError : public std::runtime_error {
-  public:
+public:
     // The cause numbers are those the editor's messages are chosen by.
     enum Cause : int { none = 0, generic = 1, accessDenied = 5 };
 
@@ -17,14 +17,14 @@ class FileError : public std::runtime_error {
     Cause cause() const { return cause_; }
     int osError() const { return osError_; }
 
-  private:
+private:
     Cause cause_;
     int osError_;
 };
 
 // A temporary file could not be created, opened, positioned, read or written in full.
 class TempFileError : public FileError {
-  public:
+public:
     explicit TempFileError(const std::string& what) : FileError(generic, -1, what) {}
 };
 

@@ -8,7 +8,7 @@
 namespace qdx {
 
 class TempDir {
-  public:
+public:
     // The running program's folder, made on first use under $TMPDIR.
     static TempDir& process();
 
@@ -32,7 +32,7 @@ class TempDir {
     // $TMPDIR, or /tmp when it is unset or empty.
     static std::string systemTempPath();
 
-  private:
+private:
     std::string path_;
     int lockFd_ = -1;
 };

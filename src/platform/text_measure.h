@@ -10,7 +10,7 @@
 namespace qdx {
 
 class TextMeasure {
-  public:
+public:
     // Every character `charWidth` pixels wide, rows `lineHeight` high.
     explicit TextMeasure(int32_t charWidth = 8, int32_t lineHeight = 16);
     // A font whose characters differ in width.
@@ -27,7 +27,7 @@ class TextMeasure {
     // The x where the character after `text` begins when `text` starts at x = `start`.
     int32_t advanceFrom(int32_t start, std::string_view text, int32_t tabStop) const;
 
-  private:
+private:
     std::array<int32_t, 256> advance_;
     int32_t lineHeight_;
     int32_t charWidth_;

@@ -49,13 +49,13 @@ int hexValue(uint8_t c) {
 }
 
 class Compiler {
-  public:
+public:
     Compiler(uint8_t* program, std::string_view expr) : prog_(program), expr_(expr) {}
 
     // Returns the status; on success the program is complete and `bytes` its size.
     int16_t compile(int& bytes);
 
-  private:
+private:
     enum class Prev { none, anchor, closed, plain };
 
     bool atEnd() const { return i_ >= expr_.size(); }
@@ -222,7 +222,7 @@ constexpr int kAbort = -2;
 // One failed stretch per closure, the last one seen; enough when a closure keeps to one run of X, which
 // is what nearly every pattern does (.*, \s*).
 class Stretches {
-  public:
+public:
     bool has(int pc, int p) const {
         const int k = pc >> 1;  // closures lie at least two bytes apart
         return (valid_ >> k & 1) && lo_[k] <= p && p <= hi_[k];
@@ -235,7 +235,7 @@ class Stretches {
         valid_ |= uint64_t{1} << k;
     }
 
-  private:
+private:
     uint64_t valid_ = 0;
     int lo_[Pattern::kProgramSize / 2];
     int hi_[Pattern::kProgramSize / 2];
@@ -243,7 +243,7 @@ class Stretches {
 
 // Every failed (closure, position) state of a search, for patterns that wander between runs.
 class Memo {
-  public:
+public:
     // Room for every closure of any program on a line of 4096 characters, twice what the store allows;
     // longer lines fit when fewer closures back up.
     static constexpr int kWords = 64 * 65;
@@ -270,7 +270,7 @@ class Memo {
             row[p >> 6] |= uint64_t{1} << (p & 63);
     }
 
-  private:
+private:
     uint64_t bits_[kWords];
     uint8_t row_[Pattern::kProgramSize];
     int stride_ = 0;
@@ -281,7 +281,7 @@ class Memo {
 // kAbort when they run out; with a Memo it runs to its end.
 template <class Known>
 class Matcher {
-  public:
+public:
     Matcher(const uint8_t* prog, std::string_view line, int scanStart, long steps, Known& known)
         : prog_(prog),
           text_(reinterpret_cast<const uint8_t*>(line.data())),
@@ -294,7 +294,7 @@ class Matcher {
     // or kAbort with the position that was being tried in `end`.
     int scan(int from, int& end);
 
-  private:
+private:
     static constexpr bool kBounded = std::is_same_v<Known, Stretches>;
 
     bool one(int pc, int p) const {

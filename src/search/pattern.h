@@ -11,7 +11,7 @@
 namespace qdx {
 
 class Pattern {
-  public:
+public:
     enum Status : int16_t { ok = 0, illegal = 1, noProgram = 2, tooLong = 3 };
     static constexpr int kProgramSize = 128;
 
@@ -34,7 +34,7 @@ class Pattern {
     // Bytes of the program in use, end byte included; 0 when compilation failed.
     int programBytes() const { return bytes_; }
 
-  private:
+private:
     std::unique_ptr<uint8_t[]> program_;
     int16_t status_ = ok;
     int16_t bytes_ = 0;

@@ -18,7 +18,7 @@
 namespace qdx {
 
 class ChunkPipeline {
-  public:
+public:
     struct Chunk {
         char* data = nullptr;
         size_t size = 0;
@@ -41,7 +41,7 @@ class ChunkPipeline {
     // Throws TempFileError when a write failed.
     int64_t finish();
 
-  private:
+private:
     struct Slot {
         std::unique_ptr<char[]> data;
         size_t size = 0;

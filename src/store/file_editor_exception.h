@@ -12,7 +12,7 @@ constexpr int32_t MAX_LINE_LENGTH = 2048;      // characters in one line
 constexpr int32_t MAX_UNDO_RECORDS = 0xFF000;  // 1,044,480 records in one undo log
 
 class FileEditorException : public std::runtime_error {
-  public:
+public:
     enum Cause : int16_t { tooManyLines = 0, bufferFull = 1, undoFull = 2, lineTooLong = 3 };
 
     explicit FileEditorException(Cause cause) : std::runtime_error(describe(cause)), cause_(cause) {}
@@ -33,7 +33,7 @@ class FileEditorException : public std::runtime_error {
         return "FileEditorException";
     }
 
-  private:
+private:
     Cause cause_;
 };
 

@@ -30,7 +30,7 @@ enum class LineEnds : uint8_t { crlf, lf };
 using Measure = std::function<int32_t(std::string_view text, int tabStop)>;
 
 class LineStore {
-  public:
+public:
     static constexpr int kMarkCount = 27;
     static constexpr int kPreviousContextMark = 26;  // where ` and ' return to
     static constexpr int32_t kInitialLines = 500;
@@ -99,7 +99,7 @@ class LineStore {
     // Throws std::logic_error when the lines, the undo log or the temporary file are inconsistent.
     void checkInvariants() const;
 
-  private:
+private:
     void unsetMarks();
     void emptyToOneLine();
     bool readFile(const std::string& path, const Measure& measure, int tabStop, int32_t& maxWidth,

@@ -20,7 +20,7 @@ struct Stretch {
 };
 
 class LineTable {
-  public:
+public:
     static constexpr int32_t kGrowth = 500;
 
     // Throws std::bad_alloc when the records cannot be had.
@@ -79,7 +79,7 @@ class LineTable {
     // Throws std::logic_error when a record is malformed or lies past the TempFile's end.
     void checkInvariants() const;
 
-  private:
+private:
     // 8 bytes: a 48-bit offset (a file near the line limit holds more than 2 GB of text) and the length.
     struct Record {
         uint32_t offLo;

@@ -38,7 +38,7 @@ struct ReadEnded {};
 // Each line is handed over with the file offset of its first byte: a line's bytes are always
 // contiguous in the file.
 class LineSplitter {
-  public:
+public:
     template <class Emit>
     void feed(char* p, size_t n, int64_t base, Emit& emit) {
         size_t i = 0;
@@ -97,7 +97,7 @@ class LineSplitter {
     int32_t splits() const { return splits_; }
     int64_t nuls() const { return nuls_; }
 
-  private:
+private:
     enum Ends { Undecided, CrLf, Lf };
 
     bool endsLine(char c) const { return c == '\r' || (c == '\n' && ends_ != CrLf); }
@@ -159,7 +159,7 @@ class LineSplitter {
 };
 
 class FileHandle {
-  public:
+public:
     explicit FileHandle(int fd) : fd_(fd) {}
     ~FileHandle() {
         if (fd_ >= 0) ::close(fd_);
@@ -174,7 +174,7 @@ class FileHandle {
         return ::close(fd) == 0;
     }
 
-  private:
+private:
     int fd_;
 };
 

@@ -16,7 +16,7 @@ struct FreeExtent {
 };
 
 class TempFile {
-  public:
+public:
     static constexpr int kMaxExtent = 32767;
     static constexpr int kFreeListStep = 100;
     // The free list's count is a 16-bit number: past this many entries released space is dropped.
@@ -57,7 +57,7 @@ class TempFile {
     // Throws std::logic_error when the free list is out of order, overlaps or lies past the end.
     void checkInvariants() const;
 
-  private:
+private:
     struct CacheBlock {
         int64_t start = -1;  // -1: unused
         int valid = 0;       // bytes of the block read from the file

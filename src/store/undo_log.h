@@ -15,7 +15,7 @@ namespace qdx {
 enum class UndoKind : uint16_t { replaced = 0, inserted = 1, deleted = 2 };
 
 class UndoLog {
-  public:
+public:
     static constexpr int32_t kGrowth = 100;
 
     // Throws std::bad_alloc when room for `capacity` records cannot be had.
@@ -53,7 +53,7 @@ class UndoLog {
 
     void checkInvariants() const;
 
-  private:
+private:
     // 12 bytes: line, a 48-bit offset, and the kind in the top two bits of the length.
     struct Record {
         int32_t line;

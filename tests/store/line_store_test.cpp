@@ -60,7 +60,7 @@ TEST(LineStore, MarksFollowDeletedAndInsertedLines) {
 }
 
 class UndoTest : public ::testing::Test {
-  protected:
+protected:
     test::StoreEnv env;
     LineStore store{env.temp};
 };

@@ -10,7 +10,7 @@ namespace qdx {
 namespace {
 
 class LineTableTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { file.open(env.temp.createFile()); }
     std::vector<std::string> all() const {
         std::vector<std::string> out;

@@ -19,7 +19,7 @@ using test::writeBytes;
 using Lines = std::vector<std::string>;
 
 class LoadSaveTest : public ::testing::Test {
-  protected:
+protected:
     std::string path(const std::string& name = "f.txt") const { return env.scratch.file(name); }
     // Names in the scratch folder, to see that a save leaves nothing behind.
     std::vector<std::string> folderEntries() const {

@@ -16,7 +16,7 @@ namespace {
 using Extents = std::vector<std::pair<int64_t, int>>;
 
 class TempFileTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { file.open(env.temp.createFile()); }
 
     Extents extents() const {

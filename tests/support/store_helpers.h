@@ -35,11 +35,11 @@ bool openFile(LineStore& store, const std::string& path, int32_t* splitCount = n
 
 // While alive, writing a file past `bytes` fails with EFBIG instead of killing the process.
 class FileSizeLimit {
-  public:
+public:
     explicit FileSizeLimit(rlim_t bytes);
     ~FileSizeLimit();
 
-  private:
+private:
     struct rlimit old_;
     void (*oldHandler_)(int);
 };

@@ -17,14 +17,9 @@ TextMeasure::TextMeasure(int32_t charWidth, int32_t lineHeight)
 }
 
 TextMeasure::TextMeasure(const std::array<int32_t, 256>& advances, int32_t lineHeight)
-    : advance_(advances), lineHeight_(lineHeight) {
-    int64_t sum = 0;
+    : advance_(advances), lineHeight_(lineHeight), charWidth_(advances['a']) {
     fixedPitch_ = true;
-    for (int c = 32; c < 127; ++c) {
-        sum += advance_[c];
-        fixedPitch_ = fixedPitch_ && advance_[c] == advance_['x'];
-    }
-    charWidth_ = static_cast<int32_t>((sum + 47) / 95);
+    for (int c = 0; c < 256; ++c) fixedPitch_ = fixedPitch_ && (c == '\t' || advance_[c] == charWidth_);
 }
 
 int32_t TextMeasure::width(std::string_view text, int32_t tabStop) const {
@@ -34,8 +29,8 @@ int32_t TextMeasure::width(std::string_view text, int32_t tabStop) const {
 int32_t TextMeasure::advanceFrom(int32_t x, std::string_view text, int32_t tabStop) const {
     const char* p = text.data();
     const char* end = p + text.size();
-    if (fixedPitch_ && advance_['\t'] == advance_['x']) {
-        const int32_t w = advance_['x'];
+    if (fixedPitch_) {
+        const int32_t w = charWidth_;
         // Indentation first: most lines begin with tabs and have none after.
         for (; p < end && *p == '\t'; ++p)
             x = nextTabStop(x, tabStop);

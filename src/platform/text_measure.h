@@ -13,12 +13,12 @@ class TextMeasure {
 public:
     // Every character `charWidth` pixels wide, rows `lineHeight` high.
     explicit TextMeasure(int32_t charWidth = 8, int32_t lineHeight = 16);
-    // A font whose characters differ in width.
+    // A font whose characters may differ in width; its character cell is as wide as an 'a'.
     TextMeasure(const std::array<int32_t, 256>& advances, int32_t lineHeight);
 
     int32_t advance(unsigned char c) const { return advance_[c]; }
     int32_t lineHeight() const { return lineHeight_; }
-    // The average character width, the unit of horizontal scrolling.
+    // The width of a character cell, the unit of columns and horizontal scrolling.
     int32_t charWidth() const { return charWidth_; }
     bool fixedPitch() const { return fixedPitch_; }
 

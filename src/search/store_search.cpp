@@ -13,10 +13,10 @@ struct Match {
     int length = 0;
 };
 
-// The lines of one search, read one after another through the store's cache into one buffer.
+// The lines of one search, seen one after another in the store's read cache.
 class LineSearch {
 public:
-    LineSearch(const LineTable& lines, const Pattern& pattern) : lines_(lines), pattern_(pattern) {}
+    LineSearch(const LineStore& store, const Pattern& pattern) : store_(store), pattern_(pattern) {}
 
     // The first match in line i at or after column `from`.
     bool first(int32_t i, int from, Match& m) {
@@ -63,14 +63,12 @@ public:
     static constexpr int kNoLimit = 1 << 30;
 
 private:
-    std::string_view read(int32_t i) {
-        lines_.readLine(i, buffer_);
-        return buffer_;
-    }
+    // Good until the next line is read.
+    std::string_view read(int32_t i) { return store_.lineView(i, scratch_); }
 
-    const LineTable& lines_;
+    const LineStore& store_;
     const Pattern& pattern_;
-    std::string buffer_;
+    std::string scratch_;
 };
 
 }  // namespace
@@ -82,7 +80,7 @@ bool findInStore(const LineStore& store, const Pattern& pattern, TextPos& pos, i
     if (s < 0 || s >= count) return false;
     const int lineLength = store.lineLength(s);
     const int c = std::clamp<int>(pos.column, 0, lineLength);
-    LineSearch search(store.lines(), pattern);
+    LineSearch search(store, pattern);
     Match m;
     bool found = false;
     if (forward) {

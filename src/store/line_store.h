@@ -52,6 +52,8 @@ public:
     int32_t count() const { return lines_.count(); }
     std::string line(int32_t i) const { return lines_.line(i); }
     void readLine(int32_t i, std::string& out) const { lines_.readLine(i, out); }
+    // Without copying where it can; good until the store is next read or changed (LineTable::lineView).
+    std::string_view lineView(int32_t i, std::string& scratch) const { return lines_.lineView(i, scratch); }
     int lineLength(int32_t i) const { return lines_.lineLength(i); }
     bool isLineEmpty(int32_t i) const { return lines_.isLineEmpty(i); }
     int64_t textBytes() const { return lines_.textBytes(); }

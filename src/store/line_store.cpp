@@ -93,6 +93,60 @@ void LineStore::deleteRecorded(int32_t first, int32_t n) {
     marksDeleted(first, first + n - 1);
 }
 
+void LineStore::replaceRecorded(const int32_t* lines, const std::string_view* texts, int32_t n) {
+    if (n <= 0) return;
+    undo_.reserveMore(n);
+    std::vector<Stretch> fresh(static_cast<size_t>(n));
+    storeTexts(tempFile_, texts, n, fresh.data());
+    // Nothing below can fail. A line named twice hands its first new text on to the second record.
+    for (int32_t k = 0; k < n; ++k) {
+        undo_.pushStretch(UndoKind::replaced, lines[k], lines_.stretch(lines[k]));
+        lines_.setStretch(lines[k], fresh[k]);
+    }
+}
+
+void LineStore::insertRecorded(int32_t at, int32_t n, const TextSource& source) {
+    if (n <= 0) return;
+    constexpr int32_t kBatch = 16384;
+    std::vector<std::string_view> views(static_cast<size_t>(std::min(n, kBatch)));
+    std::vector<Stretch> fresh(views.size());
+    undo_.reserveMore(n);
+    lines_.insertEmpty(at, n);
+    int32_t done = 0;
+    try {
+        while (done < n) {
+            const int32_t want = std::min(n - done, kBatch);
+            const int32_t got = source(views.data(), want);
+            if (got <= 0 || got > want)
+                throw std::logic_error("the text source gave the wrong number of lines");
+            storeTexts(tempFile_, views.data(), got, fresh.data());
+            for (int32_t k = 0; k < got; ++k)
+                lines_.setStretch(at + done + k, fresh[static_cast<size_t>(k)]);
+            done += got;
+        }
+    } catch (...) {
+        for (int32_t k = 0; k < done; ++k) {
+            const Stretch s = lines_.stretch(at + k);
+            if (!s.empty()) tempFile_.release(s.offset, s.length);
+        }
+        lines_.removeRecords(at, n, nullptr);
+        throw;
+    }
+    for (int32_t k = 0; k < n; ++k)
+        undo_.push(UndoKind::inserted, at + k);
+    marksInserted(at, at + n - 1);
+}
+
+void LineStore::recordUnchanged(int32_t line) {
+    std::string text;
+    lines_.readLine(line, text);
+    undo_.push(UndoKind::replaced, line, text);
+}
+
+void LineStore::keepOneLine() {
+    if (lines_.count() == 0) lines_.appendLine({});
+}
+
 // Undo walks the log backwards. Long steps are runs of records of one kind on one line or on
 // neighbouring lines (deleting or putting many lines); each run is applied with one move of the line
 // table. Texts are never copied: records and lines hand their stretches to each other.

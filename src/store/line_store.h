@@ -20,6 +20,8 @@
 
 namespace qdx {
 
+class Pattern;
+
 enum class FileState : int16_t { noAccess = 0, newFile = 1, readOnly = 2, readWrite = 3 };
 
 // How the file's lines end on disk. A file whose first line end is a lone LF is a LF file; every other
@@ -52,6 +54,8 @@ public:
     int32_t count() const { return lines_.count(); }
     std::string line(int32_t i) const { return lines_.line(i); }
     void readLine(int32_t i, std::string& out) const { lines_.readLine(i, out); }
+    // Without copying where it can; good until the store is next read or changed (LineTable::lineView).
+    std::string_view lineView(int32_t i, std::string& scratch) const { return lines_.lineView(i, scratch); }
     int lineLength(int32_t i) const { return lines_.lineLength(i); }
     bool isLineEmpty(int32_t i) const { return lines_.isLineEmpty(i); }
     int64_t textBytes() const { return lines_.textBytes(); }
@@ -95,9 +99,59 @@ public:
     void insertRecorded(int32_t at, const std::string_view* texts, int32_t n);
     // Deletes n lines from `first`, their texts going to the undo log without being copied.
     void deleteRecorded(int32_t first, int32_t n);
+    // As n calls of replaceRecorded(lines[k], texts[k]) in order (a line may come more than once), with
+    // the new texts written in gathered writes. Nothing changes if this throws.
+    void replaceRecorded(const int32_t* lines, const std::string_view* texts, int32_t n);
+    // Fills `out` with the texts of up to `max` further lines, in order, and returns how many (at least
+    // one while any remain). The views stay valid until the next call.
+    using TextSource = std::function<int32_t(std::string_view* out, int32_t max)>;
+    // As insertRecorded, with the n texts drawn from `source` in batches: one move of the line table
+    // and never every text in memory at once. Nothing changes if this throws.
+    void insertRecorded(int32_t at, int32_t n, const TextSource& source);
+    // Records line `line` as replaced by its own text, leaving it unchanged: an operation that stops on
+    // a limit after its record was due leaves that record behind.
+    void recordUnchanged(int32_t line);
+    // A store left without lines gets one empty line that is not recorded: undoing puts the deleted
+    // lines back in front of it.
+    void keepOneLine();
 
     // Throws std::logic_error when the lines, the undo log or the temporary file are inconsistent.
     void checkInvariants() const;
+
+    // ---- Line edits (line_edits.cpp) ----
+    // Each checks its limits before changing anything, except where it says it may stop midway, and
+    // raises FileEditorException. Line indices out of range throw std::out_of_range. Those that start a
+    // new undo step clear the log first unless groupUndo is set; setLine, splitLine and the simple join
+    // leave that to the caller.
+
+    // Writes a window's working copy of a line back.
+    void setLine(int32_t line, std::string_view text);
+    // Breaks `line` before `column`; with autoIndent the new line starts with the first one's
+    // indentation.
+    void splitLine(int32_t line, int32_t column, bool autoIndent);
+    // Simple (viStyle false): appends line+1 to `line`; false, changing nothing, when the result would
+    // be too long. vi style: joins n lines in all, each joint one space, and sets `column` to the last
+    // joining space; false when it stopped early because a join would be too long.
+    bool joinLines(int32_t line, bool viStyle, int32_t n, int32_t& column);
+    // A new line below (direction 'F') or above (anything else) the line of `pos`, indented like that
+    // line when autoIndent is set.
+    void openLine(TextPos pos, char direction, bool autoIndent);
+    // Takes one level of indentation off every line with text between the lines of a and b.
+    void shiftLeft(TextPos a, TextPos b, int tabWidth);
+    // Puts a tab in front of every line with text between the lines of a and b. May stop midway on a
+    // full line: the lines shifted before it stay shifted, with their records.
+    void shiftRight(TextPos a, TextPos b);
+    // Replaces every match of `pattern` by `replacement` (taken literally), line by line from the top,
+    // the search resuming behind each inserted replacement; returns how many. May stop midway on a
+    // limit: what was replaced stays, with its records, so that undo backs it out.
+    int32_t substituteAll(const Pattern& pattern, std::string_view replacement);
+
+    // Blanks are space, tab, LF, vertical tab, form feed and CR.
+    static bool isBlank(char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    }
+    // The number of blanks at the start of `text`.
+    static int32_t leadingBlanks(std::string_view text);
 
 private:
     void unsetMarks();

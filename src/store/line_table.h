@@ -37,6 +37,13 @@ public:
     std::string line(int32_t i) const;
     // Reads line i into `out`, reusing its storage.
     void readLine(int32_t i, std::string& out) const;
+    // Line i's text, straight from the temporary file's read cache where it can be (see TempFile::view):
+    // good until the next read or change of this table or any other sharing its TempFile. For scans over
+    // many lines.
+    std::string_view lineView(int32_t i, std::string& scratch) const {
+        const Stretch s = recs_[i].stretch();
+        return file_->view(s.offset, s.length, scratch);
+    }
     int lineLength(int32_t i) const { return recs_[i].length; }
     bool isLineEmpty(int32_t i) const { return recs_[i].length == 0; }
 

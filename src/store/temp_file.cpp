@@ -168,11 +168,17 @@ void TempFile::preadFully(int64_t offset, char* out, size_t length) const {
 }
 
 const TempFile::CacheBlock& TempFile::loadBlock(int64_t start, int64_t needEnd) const {
+    CacheBlock& last = cache_[recent_];
+    if (last.start == start && start + last.valid >= needEnd) {
+        last.lastUse = ++useClock_;
+        return last;
+    }
     CacheBlock* victim = &cache_[0];
     for (auto& b : cache_) {
         if (b.start == start) {
             if (start + b.valid >= needEnd) {
                 b.lastUse = ++useClock_;
+                recent_ = static_cast<int>(&b - cache_);
                 return b;
             }
             victim = &b;  // stale tail: read the block again
@@ -199,18 +205,31 @@ const TempFile::CacheBlock& TempFile::loadBlock(int64_t start, int64_t needEnd) 
     victim->start = start;
     victim->valid = static_cast<int>(got);
     victim->lastUse = ++useClock_;
+    recent_ = static_cast<int>(victim - cache_);
     return *victim;
+}
+
+const char* TempFile::cached(int64_t offset, int length) const {
+    const int64_t blockStart = offset - offset % kBlockSize;
+    if (offset + length > blockStart + kBlockSize) return nullptr;  // straddles two blocks: rare
+    return loadBlock(blockStart, offset + length).data.get() + (offset - blockStart);
 }
 
 void TempFile::read(int64_t offset, char* out, int length) const {
     if (length <= 0) return;
-    const int64_t blockStart = offset - offset % kBlockSize;
-    if (offset + length > blockStart + kBlockSize) {
-        preadFully(offset, out, static_cast<size_t>(length));  // straddles two blocks: rare
-        return;
+    if (const char* p = cached(offset, length)) {
+        std::memcpy(out, p, static_cast<size_t>(length));
+    } else {
+        preadFully(offset, out, static_cast<size_t>(length));
     }
-    const CacheBlock& b = loadBlock(blockStart, offset + length);
-    std::memcpy(out, b.data.get() + (offset - blockStart), static_cast<size_t>(length));
+}
+
+std::string_view TempFile::view(int64_t offset, int length, std::string& scratch) const {
+    if (length <= 0) return {};
+    if (const char* p = cached(offset, length)) return {p, static_cast<size_t>(length)};
+    scratch.resize(static_cast<size_t>(length));
+    preadFully(offset, scratch.data(), static_cast<size_t>(length));
+    return scratch;
 }
 
 void TempFile::write(int64_t offset, const char* data, size_t length) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace qdx {
 
@@ -44,6 +45,9 @@ public:
 
     // Exactly `length` bytes at `offset`, or TempFileError.
     void read(int64_t offset, char* out, int length) const;
+    // The same bytes without copying them where they lie in one cached block; otherwise they are read
+    // into `scratch`. The view is good until the next read or write of this file.
+    std::string_view view(int64_t offset, int length, std::string& scratch) const;
     void write(int64_t offset, const char* data, size_t length);
 
     int64_t endOffset() const { return endOffset_; }
@@ -70,6 +74,8 @@ private:
     void removeExtent(int i);
     bool insertExtent(int i, int64_t offset, int length);
     const CacheBlock& loadBlock(int64_t start, int64_t needEnd) const;
+    // The bytes in the cache, or null when they straddle two blocks.
+    const char* cached(int64_t offset, int length) const;
     void preadFully(int64_t offset, char* out, size_t length) const;
     void invalidateCache();
 
@@ -82,6 +88,7 @@ private:
     int64_t written_ = 0;  // the end of the bytes ever written, for giving disk space back
     mutable CacheBlock cache_[kCacheBlocks];
     mutable uint64_t useClock_ = 0;
+    mutable int recent_ = 0;  // the block used last: lines are mostly read in order
 };
 
 }  // namespace qdx

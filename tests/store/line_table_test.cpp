@@ -42,6 +42,19 @@ TEST_F(LineTableTest, EditsLinesAndCountsTheirBytes) {
     table.checkInvariants();
 }
 
+TEST_F(LineTableTest, LineViewsMatchTheLinesAcrossCacheBlocksAndEdits) {
+    // Lines of 1000 bytes: some straddle the read cache's 128 KB blocks, and 700 of them fill more
+    // blocks than it holds.
+    for (int i = 0; i < 700; ++i)
+        table.appendLine(std::string(1000, static_cast<char>('a' + i % 26)));
+    table.replaceLine(131, "short");
+    table.insertLine(0, "");
+    table.deleteLine(400);
+    std::string scratch;
+    for (int32_t i = table.count() - 1; i >= 0; --i)
+        ASSERT_EQ(table.lineView(i, scratch), table.line(i)) << "line " << i;
+}
+
 TEST_F(LineTableTest, SameLengthReplaceWritesInPlace) {
     table.appendLine("hello");
     table.appendLine("x");

@@ -150,6 +150,23 @@ TEST_F(TempFileTest, ReadsSeeEveryWriteThroughTheCache) {
     EXPECT_EQ(std::string(c, 2), "il");
 }
 
+TEST_F(TempFileTest, ViewsShowCachedBytesInPlaceAndCopyOnlyAcrossBlocks) {
+    std::string text(300000, 'a');
+    text.replace(131070, 4, "wxyz");
+    file.write(0, text.data(), text.size());
+    std::string scratch;
+    const std::string_view across = file.view(131070, 4, scratch);
+    EXPECT_EQ(across, "wxyz");
+    EXPECT_EQ(across.data(), scratch.data());
+    const std::string_view inside = file.view(131066, 4, scratch);
+    EXPECT_EQ(inside, "aaaa");
+    EXPECT_NE(inside.data(), scratch.data());
+    file.write(131067, "XY", 2);
+    EXPECT_EQ(file.view(131066, 6, scratch), "aXYawx");
+    EXPECT_TRUE(file.view(5, 0, scratch).empty());
+    EXPECT_THROW(file.view(299998, 8, scratch), TempFileError);
+}
+
 TEST_F(TempFileTest, ShortTransfersThrow) {
     EXPECT_THROW(
         {

@@ -1,0 +1,32 @@
+// Searching a whole file: the window's find, forward with wrap-around from the top of the file.
+
+#include "bench.h"
+#include "search/store_search.h"
+
+namespace qdx::bench {
+namespace {
+
+BENCH_COMMAND("search", "FILE PATTERN", 2, [](const Args& a) {
+    Phases t;
+    LineStore store;
+    load(store, a[0]);
+    t.done("load");
+    Pattern pattern(a[1]);
+    if (pattern.status() != Pattern::ok) {
+        std::fprintf(stderr, "invalid pattern\n");
+        return 2;
+    }
+    TextPos pos(0, 0);
+    int length = 0;
+    const bool found = findInStore(store, pattern, pos, length, true, true);
+    t.done("search");
+    if (found) {
+        std::printf("%-12s line %d column %d length %d\n", "found", pos.line + 1, pos.column, length);
+    } else {
+        std::printf("%-12s\n", "not found");
+    }
+    return 0;
+});
+
+}  // namespace
+}  // namespace qdx::bench

@@ -1,0 +1,521 @@
+#include "store/yank_buffers.h"
+
+#include <algorithm>
+#include <new>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+namespace qdx {
+namespace {
+
+using Cause = FileEditorException::Cause;
+
+[[noreturn]] void refuse(Cause cause) {
+    throw FileEditorException(cause);
+}
+
+// A position on a line of the store, its column kept within the line.
+TextPos within(const LineStore& store, TextPos p) {
+    if (p.line < 0 || p.line >= store.count()) throw std::out_of_range("line out of range");
+    p.column = std::clamp<int32_t>(p.column, 0, store.lineLength(p.line));
+    return p;
+}
+
+void checkLine(const LineStore& store, int32_t line) {
+    if (line < 0 || line >= store.count()) throw std::out_of_range("line out of range");
+}
+
+// Consecutive lines of a table, read a batch at a time into one arena. The views handed out stay valid
+// until the next batch.
+class LineBatches {
+public:
+    LineBatches(const LineTable& table, int32_t first, int32_t n)
+        : table_(table), next_(first), end_(first + n) {}
+
+    int32_t next(std::string_view* out, int32_t max) {
+        arena_.clear();
+        ends_.clear();
+        while (static_cast<int32_t>(ends_.size()) < max && next_ < end_ &&
+               (ends_.empty() || arena_.size() < kBytes)) {
+            const Stretch s = table_.stretch(next_++);
+            const size_t at = arena_.size();
+            arena_.resize(at + static_cast<size_t>(s.length));
+            if (s.length) table_.tempFile().read(s.offset, &arena_[at], s.length);
+            ends_.push_back(arena_.size());
+        }
+        size_t from = 0;
+        for (size_t k = 0; k < ends_.size(); ++k) {
+            out[k] = std::string_view(arena_).substr(from, ends_[k] - from);
+            from = ends_[k];
+        }
+        return static_cast<int32_t>(ends_.size());
+    }
+
+private:
+    static constexpr size_t kBytes = 1 << 20;
+    const LineTable& table_;
+    int32_t next_;
+    int32_t end_;
+    std::string arena_;
+    std::vector<size_t> ends_;
+};
+
+constexpr int32_t kBatch = 16384;
+
+// Appends texts to a buffer with gathered writes.
+void appendTexts(LineTable& table, const std::string_view* texts, int32_t n, std::vector<Stretch>& scratch) {
+    if (n <= 0) return;
+    table.reserveMore(n);
+    scratch.resize(static_cast<size_t>(n));
+    storeTexts(table.tempFile(), texts, n, scratch.data());
+    for (int32_t k = 0; k < n; ++k)
+        table.appendStretch(scratch[static_cast<size_t>(k)]);
+}
+
+}  // namespace
+
+// A table filled for the clipboard, or filled from it, that lives for one operation.
+class YankBuffers::Transient {
+public:
+    explicit Transient(YankBuffers& owner) : owner_(owner), table_(owner.file_, YankBuffer::kInitialLines) {
+        ++owner_.transients_;
+    }
+    ~Transient() {
+        --owner_.transients_;
+        owner_.empty(table_);
+    }
+    Transient(const Transient&) = delete;
+    Transient& operator=(const Transient&) = delete;
+
+    LineTable& table() { return table_; }
+
+private:
+    YankBuffers& owner_;
+    LineTable table_;
+};
+
+// Where the text of a deletion or a yank goes, decided before anything changes.
+struct YankBuffers::Plan {
+    int letter = -1;  // named buffer 0 to 25
+    bool append = false;
+    bool ring = false;
+    bool clipboard = false;
+};
+
+struct YankBuffers::Targets {
+    std::vector<LineTable*> tables;
+    LineTable* joinInto = nullptr;  // a named buffer whose last line takes the first piece
+    std::unique_ptr<Transient> transient;
+};
+
+YankBuffers::YankBuffers(Clipboard& clipboard, TempDir& dir) : clipboard_(clipboard), dir_(dir) {
+    createBufferFile();
+}
+
+YankBuffers::~YankBuffers() {
+    releaseBuffers();
+}
+
+void YankBuffers::createBufferFile() {
+    releaseBuffers();
+    const std::string name = dir_.createFile();
+    try {
+        file_.open(name);
+    } catch (...) {
+        removeFile(name);
+        throw;
+    }
+    fileName_ = name;
+}
+
+void YankBuffers::releaseBuffers() {
+    for (auto& b : named_)
+        b.reset();
+    for (auto& b : ring_)
+        b.reset();
+    ringHead_ = 0;
+    file_.close();
+    if (!fileName_.empty()) removeFile(fileName_);
+    fileName_.clear();
+}
+
+const YankBuffer* YankBuffers::named(char letter) const {
+    if (letter >= 'A' && letter <= 'Z') letter = static_cast<char>(letter - 'A' + 'a');
+    if (letter < 'a' || letter > 'z') return nullptr;
+    return named_[static_cast<size_t>(letter - 'a')].get();
+}
+
+const YankBuffer* YankBuffers::ringSlot(int slot) const {
+    if (slot < 0 || slot >= kRing) return nullptr;
+    return ring_[static_cast<size_t>(slot)].get();
+}
+
+YankBuffer& YankBuffers::slot(std::unique_ptr<YankBuffer>& p) {
+    if (!p) p = std::make_unique<YankBuffer>(file_);
+    return *p;
+}
+
+bool YankBuffers::othersHoldText(const LineTable& table) const {
+    if (transients_ > 0) return true;
+    for (const auto& b : named_)
+        if (b && &b->lines != &table && b->lines.textBytes() > 0) return true;
+    for (const auto& b : ring_)
+        if (b && &b->lines != &table && b->lines.textBytes() > 0) return true;
+    return false;
+}
+
+void YankBuffers::empty(LineTable& table) {
+    if (table.isEmpty()) return;
+    // The only table with texts in the file drops them all at once, and the file's space with them.
+    table.clear(othersHoldText(table));
+}
+
+YankBuffers::Plan YankBuffers::plan(char name, bool deletion, bool toClipboard) const {
+    Plan p;
+    if (name >= 'A' && name <= 'Z') {
+        p.append = true;
+        name = static_cast<char>(name - 'A' + 'a');
+    }
+    if (name >= 'a' && name <= 'z') {
+        p.letter = name - 'a';
+    } else {
+        p.clipboard = !deletion || toClipboard;
+    }
+    p.ring = deletion;
+    return p;
+}
+
+void YankBuffers::checkRoom(const Plan& p, int32_t n, bool lineOp, size_t firstPiece) const {
+    if (p.letter < 0) return;
+    const YankBuffer* b = named_[static_cast<size_t>(p.letter)].get();
+    if (!p.append || !b) return;  // an emptied buffer always has room
+    int64_t have = b->lines.count();
+    if (lineOp && b->lineMode && have > 0) --have;  // its final empty line goes
+    if (have + n > MAX_LINES) refuse(FileEditorException::bufferFull);
+    // Appended characters join the buffer's last line, which must stay a line the store can hold.
+    if (!lineOp && have > 0 &&
+        static_cast<size_t>(b->lines.lineLength(b->lines.count() - 1)) + firstPiece >
+            static_cast<size_t>(MAX_LINE_LENGTH))
+        refuse(FileEditorException::lineTooLong);
+}
+
+YankBuffers::Targets YankBuffers::prepare(const Plan& p, bool lineOp, int32_t n) {
+    Targets t;
+    const int32_t room = n + 1;  // the final empty line of line mode
+    if (p.ring) {
+        ringHead_ = (ringHead_ + 1) % kRing;
+        YankBuffer& r = slot(ring_[static_cast<size_t>(ringHead_)]);
+        empty(r.lines);
+        r.lineMode = lineOp;
+        r.lines.reserveMore(room);
+        t.tables.push_back(&r.lines);
+    }
+    if (p.letter >= 0) {
+        YankBuffer& b = slot(named_[static_cast<size_t>(p.letter)]);
+        if (!p.append) {
+            empty(b.lines);
+        } else if (lineOp && b.lineMode && !b.lines.isEmpty()) {
+            b.lines.deleteLine(b.lines.count() - 1);
+        } else if (!lineOp && !b.lines.isEmpty()) {
+            t.joinInto = &b.lines;
+        }
+        b.lineMode = lineOp;
+        b.lines.reserveMore(room);
+        t.tables.push_back(&b.lines);
+    }
+    if (p.clipboard) {
+        t.transient = std::make_unique<Transient>(*this);
+        t.transient->table().reserveMore(room);
+        t.tables.push_back(&t.transient->table());
+    }
+    return t;
+}
+
+void YankBuffers::appendLines(const LineStore& store, int32_t first, int32_t n, Targets& targets) {
+    LineBatches batches(store.lines(), first, n);
+    std::vector<std::string_view> views(static_cast<size_t>(std::min(n, kBatch)));
+    std::vector<Stretch> scratch;
+    for (int32_t done = 0; done < n;) {
+        const int32_t got = batches.next(views.data(), std::min(n - done, kBatch));
+        for (LineTable* table : targets.tables)
+            appendTexts(*table, views.data(), got, scratch);
+        done += got;
+    }
+}
+
+void YankBuffers::appendPieces(const LineStore& store, TextPos s, TextPos t, Targets& targets) {
+    std::string piece = store.line(s.line);
+    if (s.line == t.line) {
+        piece = piece.substr(static_cast<size_t>(s.column), static_cast<size_t>(t.column - s.column));
+    } else {
+        piece.erase(0, static_cast<size_t>(s.column));
+    }
+    for (LineTable* table : targets.tables) {
+        if (table == targets.joinInto)
+            table->appendToLine(table->count() - 1, piece);
+        else
+            table->appendLine(piece);
+    }
+    if (s.line == t.line) return;
+    appendLines(store, s.line + 1, t.line - s.line - 1, targets);
+    piece = store.line(t.line);
+    piece.resize(static_cast<size_t>(t.column));
+    for (LineTable* table : targets.tables)
+        table->appendLine(piece);
+}
+
+void YankBuffers::deleteText(LineStore& store, TextPos a, TextPos b, char name, bool toClipboard) {
+    const TextPos s = within(store, std::min(a, b)), t = within(store, std::max(a, b));
+    store.modified = true;
+    const Plan p = plan(name, true, toClipboard);
+    store.startUndoStep();
+    const int32_t n = t.line - s.line + 1;
+    if (int64_t(store.undoLog().count()) + n + 10 > MAX_UNDO_RECORDS) refuse(FileEditorException::undoFull);
+    const int32_t firstEnd = s.line == t.line ? t.column : store.lineLength(s.line);
+    checkRoom(p, n, false, static_cast<size_t>(firstEnd - s.column));
+    if (n > 1 && store.lineLength(t.line) - t.column + s.column > MAX_LINE_LENGTH)
+        refuse(FileEditorException::lineTooLong);
+    store.undoLog().reserveMore(n + 10);
+
+    Targets targets = prepare(p, false, n);
+    appendPieces(store, s, t, targets);
+    if (n == 1) {
+        std::string text = store.line(s.line);
+        text.erase(static_cast<size_t>(s.column), static_cast<size_t>(t.column - s.column));
+        store.replaceRecorded(s.line, text);
+    } else {
+        std::string text = store.line(s.line);
+        if (static_cast<size_t>(s.column) < text.size()) {
+            text.resize(static_cast<size_t>(s.column));
+            store.replaceRecorded(s.line, text);
+        }
+        store.deleteRecorded(s.line + 1, n - 2);
+        text = store.line(s.line + 1);
+        store.replaceRecorded(s.line + 1, std::string_view(text).substr(static_cast<size_t>(t.column)));
+        int32_t column = 0;
+        // Cannot come out false: the length was checked above.
+        store.joinLines(s.line, false, 0, column);
+    }
+    if (targets.transient && !(n == 1 && s.column == t.column))
+        copyToClipboard(targets.transient->table(), false);
+}
+
+void YankBuffers::deleteLines(LineStore& store, int32_t lineA, int32_t lineB, char name, bool toClipboard) {
+    checkLine(store, lineA);
+    checkLine(store, lineB);
+    store.modified = true;
+    const Plan p = plan(name, true, toClipboard);
+    const int32_t first = std::min(lineA, lineB), last = std::max(lineA, lineB);
+    const int32_t n = last - first + 1;
+    store.startUndoStep();
+    if (int64_t(store.undoLog().count()) + n > MAX_UNDO_RECORDS) refuse(FileEditorException::undoFull);
+    checkRoom(p, n, true, 0);
+    store.undoLog().reserveMore(n);
+
+    Targets targets = prepare(p, true, n);
+    appendLines(store, first, n, targets);
+    for (LineTable* table : targets.tables)
+        table->appendLine({});
+    store.deleteRecorded(first, n);
+    store.keepOneLine();
+    if (targets.transient) copyToClipboard(targets.transient->table(), true);
+}
+
+void YankBuffers::yankText(const LineStore& store, TextPos a, TextPos b, char name) {
+    const TextPos s = within(store, std::min(a, b)), t = within(store, std::max(a, b));
+    const Plan p = plan(name, false, false);
+    const int32_t n = t.line - s.line + 1;
+    const int32_t firstEnd = s.line == t.line ? t.column : store.lineLength(s.line);
+    checkRoom(p, n, false, static_cast<size_t>(firstEnd - s.column));
+    Targets targets = prepare(p, false, n);
+    appendPieces(store, s, t, targets);
+    if (targets.transient && !(n == 1 && s.column == t.column))
+        copyToClipboard(targets.transient->table(), false);
+}
+
+void YankBuffers::yankLines(const LineStore& store, int32_t lineA, int32_t lineB, char name) {
+    checkLine(store, lineA);
+    checkLine(store, lineB);
+    const Plan p = plan(name, false, false);
+    const int32_t first = std::min(lineA, lineB), last = std::max(lineA, lineB);
+    const int32_t n = last - first + 1;
+    checkRoom(p, n, true, 0);
+    Targets targets = prepare(p, true, n);
+    appendLines(store, first, n, targets);
+    for (LineTable* table : targets.tables)
+        table->appendLine({});
+    if (targets.transient) copyToClipboard(targets.transient->table(), true);
+}
+
+TextPos YankBuffers::put(LineStore& store, char name, TextPos at, bool after, int32_t& lastLine) {
+    checkLine(store, at.line);
+    std::unique_ptr<Transient> fromClipboard;
+    const LineTable* src = nullptr;
+    bool lineMode = false;
+    if (name == 0) {
+        if (!clipboard_.canOpen() || !clipboard_.hasText()) return TextPos::unset();
+        const std::string text = clipboard_.text();
+        // Only text still ours, and still starting as ours did, keeps the mode it left in.
+        if (lastClip_.valid && clipboard_.holdsOwnText() && text.compare(0, kClipHead, lastClip_.head) == 0)
+            lineMode = lastClip_.lineMode;
+        fromClipboard = std::make_unique<Transient>(*this);
+        textToLines(fromClipboard->table(), text, true, FileEditorException::bufferFull);
+        src = &fromClipboard->table();
+    } else {
+        const YankBuffer* b = nullptr;
+        if (name >= '1' && name <= '9')
+            b = ringSlot(slotOfDigit(name));
+        else
+            b = named(name);
+        if (!b) return TextPos::unset();
+        src = &b->lines;
+        lineMode = b->lineMode;
+    }
+    const int32_t k = src->count();
+    if (k == 0 || (lineMode && k < 2)) return TextPos::unset();
+
+    const int32_t L = at.line;
+    const int32_t C = std::clamp<int32_t>(at.column, 0, store.lineLength(L));
+    store.modified = true;
+    store.startUndoStep();
+    if (int64_t(store.count()) + k > MAX_LINES) refuse(FileEditorException::tooManyLines);
+    // Whole lines push one record each, text at most two more than it has lines.
+    const int64_t records = lineMode ? k - 1 : k == 1 ? 1 : int64_t(k) + 2;
+    if (store.undoLog().count() + records > MAX_UNDO_RECORDS) refuse(FileEditorException::undoFull);
+    store.undoLog().reserveMore(static_cast<int32_t>(records));
+
+    if (lineMode) {
+        const int32_t first = after ? L + 1 : L;
+        LineBatches batches(*src, 0, k - 1);
+        store.insertRecorded(first, k - 1,
+                             [&](std::string_view* out, int32_t max) { return batches.next(out, max); });
+        lastLine = first + k - 2;
+        return TextPos(LineStore::leadingBlanks(store.line(first)), first);
+    }
+
+    std::string text = store.line(L);
+    if (k == 1) {
+        const std::string piece = src->line(0);
+        if (text.size() + piece.size() > static_cast<size_t>(MAX_LINE_LENGTH)) {
+            store.recordUnchanged(L);
+            refuse(FileEditorException::lineTooLong);
+        }
+        text.insert(static_cast<size_t>(C), piece);
+        store.replaceRecorded(L, text);
+        lastLine = L;
+        return after ? TextPos(C, L) : TextPos(C + static_cast<int32_t>(piece.size()), L);
+    }
+
+    const std::string head = src->line(0), tail = src->line(k - 1);
+    if (static_cast<size_t>(C) + head.size() > static_cast<size_t>(MAX_LINE_LENGTH) ||
+        tail.size() + text.size() - static_cast<size_t>(C) > static_cast<size_t>(MAX_LINE_LENGTH))
+        refuse(FileEditorException::lineTooLong);
+    store.splitLine(L, C, false);
+    store.replaceRecorded(L, text.substr(0, static_cast<size_t>(C)) + head);
+    LineBatches middle(*src, 1, k - 2);
+    store.insertRecorded(L + 1, k - 2,
+                         [&](std::string_view* out, int32_t max) { return middle.next(out, max); });
+    const int32_t last = L + k - 1;
+    store.replaceRecorded(last, tail + text.substr(static_cast<size_t>(C)));
+    lastLine = last;
+    return after ? TextPos(C, L) : TextPos(static_cast<int32_t>(tail.size()), last);
+}
+
+void YankBuffers::copyToClipboard(const LineTable& table, bool lineMode) {
+    std::string text;
+    try {
+        text = linesToText(table, true);
+    } catch (const std::bad_alloc&) {
+        return;  // no room for the text: the clipboard keeps what it had
+    }
+    if (!clipboard_.setText(text)) return;
+    lastClip_.valid = true;
+    lastClip_.head = text.substr(0, kClipHead);
+    lastClip_.lineMode = lineMode;
+}
+
+std::string YankBuffers::linesToText(const LineTable& table, bool withoutFinalBreak) {
+    std::string out;
+    out.reserve(static_cast<size_t>(table.fileBytes(2)));
+    for (int32_t i = 0; i < table.count(); ++i) {
+        if (i > 0) out += "\r\n";
+        const Stretch s = table.stretch(i);
+        const size_t at = out.size();
+        out.resize(at + static_cast<size_t>(s.length));
+        if (s.length) table.tempFile().read(s.offset, &out[at], s.length);
+    }
+    if (!withoutFinalBreak) out += "\r\n";
+    return out;
+}
+
+void YankBuffers::textToLines(LineTable& table, std::string_view text, bool addFinalEmpty, Cause cause) {
+    text = text.substr(0, text.find('\0'));
+    table.reserveMore(static_cast<int32_t>(std::min<size_t>(text.size() / 25, MAX_LINES)));
+    std::vector<std::string_view> pending;
+    std::vector<Stretch> scratch;
+    auto flush = [&] {
+        appendTexts(table, pending.data(), static_cast<int32_t>(pending.size()), scratch);
+        pending.clear();
+    };
+    auto add = [&](std::string_view line) {
+        if (int64_t(table.count()) + int64_t(pending.size()) >= MAX_LINES) {
+            flush();
+            refuse(cause);
+        }
+        if (line.size() > static_cast<size_t>(MAX_LINE_LENGTH)) {
+            flush();
+            refuse(FileEditorException::lineTooLong);
+        }
+        pending.push_back(line);
+        if (pending.size() >= static_cast<size_t>(kBatch)) flush();
+    };
+
+    bool endsWithPair = false;
+    size_t i = 0;
+    for (;;) {
+        const size_t cr = text.find('\r', i);
+        add(text.substr(i, cr == std::string_view::npos ? std::string_view::npos : cr - i));
+        if (cr == std::string_view::npos || cr + 1 == text.size()) break;
+        i = cr + 1;
+        // A CR alone ends a line too; only a LF right after it belongs to the line end.
+        if (text[i] == '\n' && ++i == text.size()) {
+            endsWithPair = true;
+            break;
+        }
+    }
+    if (endsWithPair && addFinalEmpty) add({});
+    flush();
+}
+
+void YankBuffers::checkInvariants() const {
+    file_.checkInvariants();
+    std::vector<std::pair<int64_t, int64_t>> owned;
+    auto checkBuffer = [&](const YankBuffer* b) {
+        if (!b) return;
+        b->lines.checkInvariants();
+        if (&b->lines.tempFile() != &file_) throw std::logic_error("buffer outside the buffer file");
+        for (int32_t i = 0; i < b->lines.count(); ++i) {
+            if (b->lines.lineLength(i) > MAX_LINE_LENGTH)
+                throw std::logic_error("buffer line longer than the limit");
+            const Stretch s = b->lines.stretch(i);
+            if (!s.empty()) owned.emplace_back(s.offset, s.offset + s.length);
+        }
+        if (b->lineMode && (b->lines.count() < 2 || !b->lines.isLineEmpty(b->lines.count() - 1)))
+            throw std::logic_error("line-mode buffer without its final empty line");
+    };
+    for (const auto& b : named_)
+        checkBuffer(b.get());
+    for (const auto& b : ring_)
+        checkBuffer(b.get());
+    for (int i = 0; i < file_.freeCount(); ++i) {
+        const FreeExtent& e = file_.freeExtent(i);
+        owned.emplace_back(e.offset, e.offset + e.length);
+    }
+    std::sort(owned.begin(), owned.end());
+    for (size_t i = 1; i < owned.size(); ++i) {
+        if (owned[i].first < owned[i - 1].second) throw std::logic_error("two owners of one stretch");
+    }
+}
+
+}  // namespace qdx

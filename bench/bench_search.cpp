@@ -1,4 +1,5 @@
-// Searching a whole file: the window's find, forward with wrap-around from the top of the file.
+// Searching a whole file as the window's find does, with wrap-around from the top of the file: forward
+// (Find Next) and backward (Find Previous).
 
 #include "bench.h"
 #include "search/store_search.h"
@@ -6,7 +7,7 @@
 namespace qdx::bench {
 namespace {
 
-BENCH_COMMAND("search", "FILE PATTERN", 2, [](const Args& a) {
+int search(const Args& a, bool forward) {
     Phases t;
     LineStore store;
     load(store, a[0]);
@@ -18,7 +19,7 @@ BENCH_COMMAND("search", "FILE PATTERN", 2, [](const Args& a) {
     }
     TextPos pos(0, 0);
     int length = 0;
-    const bool found = findInStore(store, pattern, pos, length, true, true);
+    const bool found = findInStore(store, pattern, pos, length, forward, true);
     t.done("search");
     if (found) {
         std::printf("%-12s line %d column %d length %d\n", "found", pos.line + 1, pos.column, length);
@@ -26,7 +27,10 @@ BENCH_COMMAND("search", "FILE PATTERN", 2, [](const Args& a) {
         std::printf("%-12s\n", "not found");
     }
     return 0;
-});
+}
+
+BENCH_COMMAND("search", "FILE PATTERN", 2, [](const Args& a) { return search(a, true); });
+BENCH_COMMAND("search-back", "FILE PATTERN", 2, [](const Args& a) { return search(a, false); });
 
 }  // namespace
 }  // namespace qdx::bench

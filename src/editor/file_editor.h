@@ -1,0 +1,167 @@
+#pragma once
+// One editor window's model and behaviour, free of any GUI toolkit: the caret, the selection, the
+// working copy of the caret line, the view and its scroll bars, painting, line editing and the
+// keyboard. Everything it needs from the screen it asks of its WindowPort.
+//
+// The caret line is edited in a working copy (lineText) and written back to the store (commitLine)
+// when the caret leaves it or when an operation needs the store to be current.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "editor/keys.h"
+#include "editor/shared_state.h"
+#include "editor/window_port.h"
+#include "store/line_store.h"
+
+namespace qdx {
+
+class FileEditor {
+public:
+    FileEditor(SharedState& shared, WindowPort& port, TempDir& temp = TempDir::process());
+    ~FileEditor();
+    FileEditor(const FileEditor&) = delete;
+    FileEditor& operator=(const FileEditor&) = delete;
+
+    SharedState& shared() { return shared_; }
+    WindowPort& port() { return port_; }
+
+    // --- The window's state. Other parts of the editor (vi mode) read and set it directly. ---
+    int32_t visibleRows = 0;   // whole text rows that fit
+    int32_t visibleCols = 0;   // whole character cells that fit
+    int32_t topLine = 0;       // the line in the first row
+    int32_t leftCell = 0;      // horizontal scroll offset in cells
+    int32_t goalCell = 0;      // the cell vertical moves aim for: 0 none, -1 the line's end
+    int32_t vScrollScale = 1;  // lines per vertical scroll-bar unit
+    Rect restoredRect;         // the window's rectangle in its normal state
+    TextPos caret{0, 0};
+    TextPos anchor;  // the selection's other end; unset: no selection
+    bool lineSelect = false;
+    TextPos changePos;  // the caret before the last change; undo returns there
+    std::string fileName;
+    LineStore store;
+    bool lineDirty = false;    // lineText changed since it was loaded
+    std::string lineOriginal;  // the caret line as it was when the caret came to it
+    std::string lineText;      // the working copy of the caret line
+    bool indentOnly = false;   // the caret line holds only indentation a line break gave it
+    int homeToggle = 0;        // 1 after Home went to the first non-blank, -1 after Ctrl+Home
+    int32_t maxLineWidth = 0;  // the widest line seen, in pixels
+    bool dragging = false;
+    bool viMode = false;
+    int32_t viCount = 0;
+    int16_t pendingKind = 0;
+    int16_t pendingOperator = 0;
+    bool insertOpen = false;  // a change is being recorded into lastInsert
+    bool replaying = false;   // the repeat command is replaying a change
+
+    // --- Window model ---
+    void commitLine();
+    void loadLine();
+    int32_t gotoLine(int32_t line, bool remember, bool endInsert);
+    int32_t goalColumn(int32_t cell);
+    int32_t columnAtCell(int32_t cell, bool* exact = nullptr) const;
+    void placeCaret();
+    void ensureCaretVisible();
+    void setVerticalRange();
+    void setVerticalPos();
+    void setHorizontalRange();
+    void measureAllLines();
+    void markChange(bool record, const char* text);
+    void jumpToLine(int32_t n);
+
+    // Geometry: the width of a text in pixels, a column's cell, the caret's cell.
+    int32_t extent(std::string_view text) const;
+    int32_t extentTo(std::string_view text, int32_t column) const;
+    int32_t caretCell() const;
+    // x of the start of every line (before the first character).
+    int32_t lineOriginX() const;
+    // The text of a line: the working copy for the caret line, the store's otherwise.
+    std::string textOf(int32_t line) const;
+    int32_t lastLine() const { return store.count() - 1; }
+    bool hasSelection() const { return anchor.isSet(); }
+
+    // --- The file ---
+    // Reads `path` into the store, telling the user what went wrong and titling the window.
+    void loadFile(const std::string& path);
+    // A newly made window shows `path` with the caret on `caretLine` and `top` the first line in view.
+    void openAt(const std::string& path, int32_t caretLine, int32_t top);
+
+    // --- Window events ---
+    void resize(SizeKind kind, int32_t width, int32_t height);
+    void moved();
+    void vScroll(ScrollCode code, int32_t pos);
+    void hScroll(ScrollCode code, int32_t pos);
+    void focusIn();
+    void focusOut();
+
+    // --- Painting ---
+    void paint(Canvas& canvas, const Rect& update);
+    // Inverts (or, outside painting, has repainted) the text between two positions in view.
+    void invertRange(Canvas* canvas, TextPos a, TextPos b);
+    void toggleSelection(Canvas* canvas = nullptr);
+    void redrawTail(int32_t oldCells);
+    // Removes the selection, highlight first.
+    void clearSelection();
+    // A selection whose ends meet and that is not a line selection is dropped.
+    void dropEmptySelection();
+
+    // --- Line editing ---
+    void typeChar(char c);
+    void backspace();
+    void deleteChar();
+    void breakLine();
+    void joinWithNext();
+    void joinWithPrevious();
+    void deleteSelection(bool keep);
+    void deleteRange(TextPos anchorPos, bool lines, bool keep);
+    bool undoLine();
+    bool undoChange();
+
+    // --- Mouse ---
+    void caretToPoint(int32_t x, int32_t y);
+    void mouseDown(int32_t x, int32_t y);
+    void mouseMove(int32_t x, int32_t y, bool leftDown);
+    void mouseUp(int32_t x, int32_t y);
+    void doubleClick(int32_t x, int32_t y);
+    void rightDown(bool leftDown);
+    void dragTimer();
+
+    // --- Clipboard and buffers ---
+    void yankSelection();
+    void yankRange(bool lines, TextPos anchorPos);
+    void paste(int flag);
+    // Which Edit menu items apply to this window.
+    struct EditMenu {
+        bool undoLine = false, undo = false, paste = false, cutCopyDelete = false;
+    };
+    EditMenu enableEditMenu();
+
+    // --- Keyboard ---
+    // A key went down. True when the character it types must be discarded.
+    bool keyDown(Key key, Modifiers mods);
+    void charTyped(unsigned char c);
+    void caretIntoView();
+    // The scrolling commands of ^F ^B ^D ^U ^E ^Y; `count` 0 means none was typed.
+    void scrollCommand(char key, int32_t count);
+    // Esc outside vi mode.
+    void enterViMode();
+
+private:
+    void keypadCommand(Key key);
+    int32_t caretRow() const;
+    void invalidateFromCaretRow();
+    void updateWidth();
+    void setModifiedClean();
+    void invalidateRows(int32_t firstRow, int32_t rows);
+    void afterPaintFailure(const char* caption);
+
+    SharedState& shared_;
+    WindowPort& port_;
+    bool paintFailureShown_ = false;
+};
+
+// The leading run of white space of a text (space and the characters 9 to 13).
+size_t indentationLength(std::string_view text);
+
+}  // namespace qdx

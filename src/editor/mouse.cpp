@@ -1,0 +1,122 @@
+// The mouse: a click places the caret, a drag selects (by lines after the right button), a double click
+// selects a word, and a drag held outside the window scrolls it every tick of the drag timer.
+
+#include <algorithm>
+
+#include "editor/file_editor.h"
+#include "store/motions.h"
+
+namespace qdx {
+
+void FileEditor::caretToPoint(int32_t x, int32_t y) {
+    // Truncating toward zero: a point in the top margin, or less than a row above, is row 0.
+    const int32_t line = topLine + (y - SharedState::topMargin) / shared_.lineHeight();
+    if (line >= store.count()) {
+        gotoLine(lastLine(), true, true);
+        caret.column = static_cast<int32_t>(lineText.size());
+    } else if (line < 0) {
+        gotoLine(0, true, true);
+        caret.column = 0;
+    } else {
+        gotoLine(line, true, true);
+        const int32_t cw = shared_.charWidth();
+        // A click in the right half of a cell goes behind it.
+        const int32_t cell = std::max<int32_t>(0, (x - SharedState::leftMargin + cw / 2) / cw + leftCell);
+        const int32_t col = columnAtCell(cell);
+        caret.column = col < 0 ? static_cast<int32_t>(lineText.size()) : col;
+    }
+    goalCell = 0;
+}
+
+void FileEditor::mouseDown(int32_t x, int32_t y) {
+    dragging = true;
+    if (shared_.prefs.mouseClickExitsVi) {
+        viMode = false;
+        viCount = 0;
+        pendingKind = 0;
+        pendingOperator = 0;
+        port_.repaintStatus(StatusField::count);
+        port_.repaintStatus(StatusField::motion);
+        port_.repaintStatus(StatusField::operation);
+        port_.repaintStatus(StatusField::vi);
+    }
+    insertOpen = false;
+    clearSelection();
+    caretToPoint(x, y);
+    port_.showCaret(false);
+    port_.captureMouse(true);
+    port_.setDragTimer(true);
+}
+
+void FileEditor::mouseMove(int32_t x, int32_t y, bool leftDown) {
+    if (!leftDown || !dragging) return;
+    const TextPos old = caret;
+    dropEmptySelection();
+    if (!hasSelection()) anchor = caret;
+    caretToPoint(x, y);
+    if (lineSelect) {
+        commitLine();
+        if (caret.line != old.line) {
+            // The selected lines run from the anchor line to the caret line; repaint those that joined
+            // or left: one run on one side of the anchor, two when the caret crossed it.
+            auto wholeLines = [&](int32_t from, int32_t to) {
+                if (from > to) std::swap(from, to);
+                invertRange(nullptr, TextPos(0, from), TextPos(static_cast<int32_t>(textOf(to).size()), to));
+            };
+            const int32_t a = anchor.line;
+            if ((old.line - a) * (caret.line - a) < 0) {
+                wholeLines(old.line, a + (old.line < a ? -1 : 1));
+                wholeLines(caret.line, a + (caret.line < a ? -1 : 1));
+            } else if (std::abs(caret.line - a) > std::abs(old.line - a)) {
+                wholeLines(caret.line, old.line + (caret.line > old.line ? 1 : -1));
+            } else {
+                wholeLines(old.line, caret.line + (old.line > caret.line ? 1 : -1));
+            }
+        }
+    } else {
+        invertRange(nullptr, caret, old);
+    }
+    ensureCaretVisible();
+}
+
+void FileEditor::dragTimer() {
+    const Point p = port_.pointer();
+    const Size client = port_.clientSize();
+    if (p.x < 0 || p.y < 0 || p.x >= client.width || p.y >= client.height) mouseMove(p.x, p.y, true);
+}
+
+void FileEditor::mouseUp(int32_t x, int32_t y) {
+    if (!dragging) return;
+    dragging = false;
+    port_.setDragTimer(false);
+    port_.captureMouse(false);
+    port_.showCaret(true);
+    TextPos old;
+    dropEmptySelection();
+    if (hasSelection()) old = caret;
+    caretToPoint(x, y);
+    invertRange(nullptr, caret, old);
+    ensureCaretVisible();
+}
+
+void FileEditor::doubleClick(int32_t /*x*/, int32_t /*y*/) {
+    // The button-down and button-up before it have already placed the caret.
+    commitLine();
+    anchor = wordStart(store, caret, false);
+    const TextPos e = wordEnd(store, caret, false);
+    caret.column = e.column;
+    goalCell = 0;
+    gotoLine(e.line, false, true);
+    placeCaret();
+    toggleSelection();
+}
+
+void FileEditor::rightDown(bool leftDown) {
+    if (!leftDown || !dragging) return;
+    toggleSelection();
+    lineSelect = !lineSelect;
+    if (lineSelect && !hasSelection()) anchor = caret;
+    toggleSelection();
+}
+
+}  // namespace qdx

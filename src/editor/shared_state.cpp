@@ -1,0 +1,32 @@
+#include "editor/shared_state.h"
+
+#include "editor/file_editor.h"
+
+namespace qdx {
+
+void SharedState::setEditorFont(const TextMeasure& font) {
+    const int32_t oldWidth = font_.charWidth();
+    font_ = font;
+    for (FileEditor* e : editors_) {
+        BusyCursor busy(e->port());
+        const Size client = e->port().clientSize();
+        e->visibleRows = std::max<int32_t>(0, (client.height - topMargin) / lineHeight());
+        e->visibleCols = std::max<int32_t>(0, (client.width - leftMargin) / charWidth());
+        e->maxLineWidth = static_cast<int32_t>(int64_t(e->maxLineWidth) * charWidth() / oldWidth);
+        e->port().invalidateAll();
+        e->ensureCaretVisible();
+    }
+}
+
+void SharedState::setTabWidth(int32_t n) {
+    if (n < 0) return;
+    tabWidth_ = n;
+    for (FileEditor* e : editors_) {
+        BusyCursor busy(e->port());
+        e->measureAllLines();
+        e->port().invalidateAll();
+        e->ensureCaretVisible();
+    }
+}
+
+}  // namespace qdx

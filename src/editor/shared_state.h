@@ -1,0 +1,76 @@
+#pragma once
+// What all editor windows share for the whole run: the font and tab metrics, the current buffer, the
+// last change for the repeat command, the preferences and the list of windows. The program owns one;
+// each test makes its own.
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/clipboard.h"
+#include "platform/text_measure.h"
+#include "store/yank_buffers.h"
+
+namespace qdx {
+
+class FileEditor;
+
+// The check marks of the Preferences menu, read by the windows when they need them.
+struct Preferences {
+    bool autoIndent = false;
+    bool viModeNever = true;
+    bool viModeDefault = false;
+    bool mouseClickExitsVi = false;
+    bool confirmRefresh = false;
+    bool allowDuplicates = false;
+};
+
+class SharedState {
+public:
+    static constexpr int32_t leftMargin = 5;
+    static constexpr int32_t topMargin = 3;
+
+    // The buffers' temporary file goes into `temp`.
+    explicit SharedState(Clipboard& clipboard, TempDir& temp = TempDir::process(),
+                         const TextMeasure& font = TextMeasure(8, 16))
+        : buffers_(clipboard, temp), font_(font) {}
+
+    YankBuffers& buffers() { return buffers_; }
+    Clipboard& clipboard() { return buffers_.clipboard(); }
+
+    const TextMeasure& font() const { return font_; }
+    int32_t lineHeight() const { return font_.lineHeight(); }
+    int32_t charWidth() const { return font_.charWidth(); }
+    int32_t tabWidth() const { return tabWidth_; }
+    int32_t tabStopPixels() const { return tabWidth_ * font_.charWidth(); }
+
+    // A new editor font: every window is measured again. (Creating the font is the shell's business.)
+    void setEditorFont(const TextMeasure& font);
+    // A new tab width for every window; a negative width changes nothing.
+    void setTabWidth(int32_t n);
+
+    // Windows, the newest first.
+    const std::vector<FileEditor*>& editors() const { return editors_; }
+    void addEditor(FileEditor* e) { editors_.insert(editors_.begin(), e); }
+    void removeEditor(FileEditor* e) {
+        editors_.erase(std::remove(editors_.begin(), editors_.end(), e), editors_.end());
+    }
+
+    // The buffer yank, put and cut use: 0 the clipboard, a letter a named buffer (upper case appends),
+    // a digit a numbered buffer for put.
+    char currentBuffer = 0;
+    // The keys of the last change, replayed by the vi repeat command.
+    std::string lastInsert;
+    // Lines moved by ^D and ^U; 0 means half the window.
+    int32_t scrollAmount = 0;
+    Preferences prefs;
+
+private:
+    YankBuffers buffers_;
+    TextMeasure font_;
+    int32_t tabWidth_ = 3;  // start-up sets 8
+    std::vector<FileEditor*> editors_;
+};
+
+}  // namespace qdx

@@ -1,0 +1,26 @@
+#pragma once
+// What the Qt program shares between its windows: the editor's shared state and the editor font.
+
+#include <QFont>
+#include <memory>
+
+#include "editor/shared_state.h"
+#include "shell/editor_font.h"
+
+namespace qdx {
+
+struct ShellState {
+    explicit ShellState(std::unique_ptr<SharedState> state) : shared(std::move(state)) {}
+
+    // Makes `font` the editor font of every window.
+    void setFont(const QFont& font) {
+        auto made = std::make_unique<EditorFont>(font);
+        shared->setEditorFont(made->measure());
+        editorFont = std::move(made);
+    }
+
+    std::unique_ptr<SharedState> shared;
+    std::unique_ptr<EditorFont> editorFont;
+};
+
+}  // namespace qdx

@@ -1,0 +1,101 @@
+// Copy, paste and the Edit menu's enabling.
+
+#include <gtest/gtest.h>
+
+#include "support/editor_harness.h"
+
+namespace qdx {
+namespace {
+
+using test::EditorHarness;
+
+TEST(ClipboardCommands, LinesCopiedArePastedAsLines) {
+    EditorHarness h;
+    h.load("^one\ntwo\nthree|\n  four");
+    h.ed.lineSelect = true;
+    h.ed.yankSelection();
+    EXPECT_EQ(h.clipboard.text(), "one\r\ntwo\r\nthree\r\n");
+    EXPECT_TRUE(h.ed.hasSelection());  // the selection stays
+    h.ed.clearSelection();
+    h.ed.gotoLine(3, false, true);
+    h.ed.caret.column = 3;
+    h.ed.paste(0);
+    EXPECT_EQ(h.text(), "one\ntwo\nthree\n|one\ntwo\nthree\n  four");
+    EXPECT_EQ(h.ed.lineOriginal, "one");  // several lines: undoing the line starts afresh
+}
+
+TEST(ClipboardCommands, PasteReplacesTheSelectionAsOneStep) {
+    EditorHarness h;
+    h.clipboard.setByOtherProgram("XY");
+    h.load("a^bc|d");
+    h.ed.paste(0);
+    EXPECT_EQ(h.text(), "aXY|d");
+    ASSERT_TRUE(h.ed.undoChange());
+    EXPECT_EQ(test::linesOf(h.ed.store), std::vector<std::string>{"abcd"});
+}
+
+TEST(ClipboardCommands, OneLineOfTextRepaintsOnlyItsRow) {
+    EditorHarness h;
+    h.clipboard.setByOtherProgram("XY");
+    h.load("one\nt|wo\nthree");
+    h.ed.paste(0);
+    EXPECT_EQ(h.text(), "one\ntXY|wo\nthree");
+    ASSERT_FALSE(h.port.invalidated.empty());
+    EXPECT_EQ(h.port.invalidated.front(), (Rect{0, 19, 645, 35}));
+    EXPECT_EQ(h.ed.lineOriginal, "two");
+}
+
+TEST(ClipboardCommands, PasteRefusals) {
+    EditorHarness h;
+    h.load("a^b|c");
+    h.ed.paste(0);  // an empty clipboard: the selection goes, then a beep
+    EXPECT_EQ(h.text(), "a|c");
+    EXPECT_EQ(h.port.beeps, std::vector<BeepKind>{BeepKind::standard});
+
+    h.clipboard.setByOtherProgram(std::string(100, 'z'));
+    h.load(std::string(2000, 'a') + "|");
+    h.ed.paste(0);
+    ASSERT_EQ(h.port.messages.size(), 1u);
+    EXPECT_EQ(h.port.messages[0].text, "Paste would overflow line.");
+    EXPECT_EQ(h.ed.lineText.size(), 2000u);
+    EXPECT_FALSE(h.ed.store.groupUndo);
+
+    h.clipboard.setOpenable(false);
+    h.load("a|b");
+    h.ed.paste(0);
+    EXPECT_EQ(h.text(), "a|b");
+}
+
+TEST(ClipboardCommands, EditMenuEnabling) {
+    EditorHarness h;
+    h.load("a|bc\ndef");
+    FileEditor::EditMenu m = h.ed.enableEditMenu();
+    EXPECT_FALSE(m.undoLine);
+    EXPECT_FALSE(m.undo);
+    EXPECT_FALSE(m.paste);
+    EXPECT_FALSE(m.cutCopyDelete);
+    h.press("x<S-Right>");
+    h.clipboard.setByOtherProgram("t");
+    m = h.ed.enableEditMenu();
+    EXPECT_TRUE(m.undoLine);
+    EXPECT_TRUE(m.undo);
+    EXPECT_TRUE(m.paste);
+    EXPECT_TRUE(m.cutCopyDelete);
+    h.press("<Down><Up>");
+    EXPECT_FALSE(h.ed.enableEditMenu().undoLine);  // away and back: nothing to undo in the line
+}
+
+TEST(ClipboardCommands, KeypadYankPutAndDelete) {
+    EditorHarness h;
+    h.load("one\nt|wo\nthree");
+    h.press("<kp*>");
+    EXPECT_EQ(h.clipboard.text(), "two\r\n");
+    h.press("<kp+>");
+    EXPECT_EQ(h.text(), "one\ntwo\n|two\nthree");
+    h.press("<kp->");
+    EXPECT_EQ(h.text(), "one\ntwo\n|three");
+    EXPECT_EQ(h.ed.lineText, "three");  // no '-' typed
+}
+
+}  // namespace
+}  // namespace qdx

@@ -1,0 +1,158 @@
+// Typing, deleting, breaking and joining lines, and the two undos.
+
+#include <gtest/gtest.h>
+
+#include "support/editor_harness.h"
+
+namespace qdx {
+namespace {
+
+using test::EditorHarness;
+
+struct Row {
+    const char* name;
+    const char* before;
+    const char* keys;
+    const char* after;
+};
+
+// Each row also checks that one undo gives the text before the keys and a second brings the change back.
+void runRows(const std::vector<Row>& rows, bool autoIndent = false) {
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        EditorHarness h;
+        h.shared->prefs.autoIndent = autoIndent;
+        h.load(r.before);
+        const std::string before = h.text();
+        h.press(r.keys);
+        EXPECT_EQ(h.text(), r.after);
+        EXPECT_TRUE(h.port.messages.empty()) << h.port.messages.front().text;
+        h.ed.commitLine();
+        const std::vector<std::string> changed = test::linesOf(h.ed.store);
+        h.ed.anchor = TextPos::unset();
+        ASSERT_TRUE(h.ed.undoChange());
+        std::string undone = h.text();
+        undone.erase(std::remove(undone.begin(), undone.end(), '|'), undone.end());
+        std::string expected = before;
+        expected.erase(std::remove(expected.begin(), expected.end(), '|'), expected.end());
+        expected.erase(std::remove(expected.begin(), expected.end(), '^'), expected.end());
+        EXPECT_EQ(undone, expected) << "after one undo";
+        ASSERT_TRUE(h.ed.undoChange());
+        EXPECT_EQ(test::linesOf(h.ed.store), changed) << "after a second undo";
+        h.ed.store.checkInvariants();
+    }
+}
+
+TEST(LineEditing, TypingAndDeleting) {
+    runRows({
+        {"typing inserts at the caret", "ab|c", "xy", "abxy|c"},
+        {"a tab is typed", "ab|c", "<Tab>", "ab\t|c"},
+        {"typing replaces the selection", "a^bc|d", "X", "aX|d"},
+        {"backspace", "ab|c", "<BS>", "a|c"},
+        {"backspace at column 0 joins with the line above", "one\ntwo\nthree\nfour\nfive\n|six", "<BS>",
+         "one\ntwo\nthree\nfour\nfive|six"},
+        {"delete", "a|bc", "<Del>", "a|c"},
+        {"delete at a line's end joins the next line", "ab|\ncd", "<Del>", "ab|cd"},
+        {"delete removes the selection", "a^bc|d", "<Del>", "a|d"},
+        {"delete a selection across lines", "ab^c\nde|f", "<Del>", "ab|f"},
+        {"enter breaks the line", "ab|cd", "<CR>", "ab\n|cd"},
+        {"enter at the end", "abcd|", "<CR>x", "abcd\nx|"},
+        {"enter replaces the selection", "a^bc|d", "<CR>", "a\n|d"},
+    });
+}
+
+TEST(LineEditing, EnterWithAutoIndent) {
+    runRows(
+        {
+            {"the new line starts with the same indentation", "\t  ab|cd", "<CR>", "\t  ab\n\t  |cd"},
+            {"enter again leaves the middle line empty", "\t  ab|", "<CR><CR>", "\t  ab\n\n\t  |"},
+            {"typing after the indentation", "  a|", "<CR>b", "  a\n  b|"},
+        },
+        true);
+}
+
+TEST(LineEditing, BackspaceAfterAnIndentingBreakIsRecorded) {
+    EditorHarness h;
+    h.shared->prefs.autoIndent = true;
+    h.load("  a|");
+    h.press("<CR><BS>");
+    EXPECT_EQ(h.text(), "  a\n |");
+    EXPECT_EQ(h.shared->lastInsert, "i\r\b");
+}
+
+TEST(LineEditing, LimitsAndEndsOfTheFile) {
+    EditorHarness h;
+    h.load("|" + std::string(2048, 'x'));
+    h.press("y");
+    ASSERT_EQ(h.port.messages.size(), 1u);
+    EXPECT_EQ(h.port.messages[0].text, "Line too long.");
+    EXPECT_EQ(h.port.messages[0].caption, "Error");
+    EXPECT_EQ(h.ed.lineText.size(), 2048u);
+
+    h.load("|" + std::string(2047, 'x'));
+    h.press("y");
+    EXPECT_EQ(h.ed.lineText.size(), 2048u);
+    EXPECT_TRUE(h.port.messages.empty());
+
+    h.load("|ab\ncd");
+    h.press("<BS>");
+    EXPECT_EQ(h.port.beeps, std::vector<BeepKind>{BeepKind::exclamation});
+    h.load("ab\ncd|");
+    h.press("<Del>");
+    EXPECT_EQ(h.port.beeps, std::vector<BeepKind>{BeepKind::exclamation});
+    EXPECT_EQ(h.text(), "ab\ncd|");
+
+    // A join that would make a line longer than the limit is refused in words.
+    h.load(std::string(2000, 'a') + "|\n" + std::string(100, 'b'));
+    h.press("<Del>");
+    ASSERT_EQ(h.port.messages.size(), 1u);
+    EXPECT_EQ(h.port.messages[0].text, "Join would result in line overflow.");
+    EXPECT_EQ(h.ed.store.count(), 2);
+}
+
+TEST(LineEditing, DeletingSelectedLines) {
+    EditorHarness h;
+    h.load("keep\n^one\ntwo\nthree|\n   next\nlast");
+    h.ed.lineSelect = true;
+    h.press("<Del>");
+    EXPECT_EQ(h.text(), "keep\n   |next\nlast");
+    EXPECT_EQ(h.clipboard.text(), "one\r\ntwo\r\nthree\r\n");  // whole lines go to the clipboard as well
+    ASSERT_TRUE(h.ed.undoChange());
+    EXPECT_EQ(test::linesOf(h.ed.store),
+              (std::vector<std::string>{"keep", "one", "two", "three", "   next", "last"}));
+}
+
+TEST(LineEditing, UndoTwiceAndTheCaret) {
+    EditorHarness h;
+    h.load("abc\nde|f\nghi");
+    h.press("XY");
+    h.ed.gotoLine(0, false, true);  // commits the line
+    h.ed.caret.column = 1;
+    ASSERT_TRUE(h.ed.undoChange());
+    EXPECT_EQ(h.text(), "abc\nde|f\nghi");  // back where the change began
+    ASSERT_TRUE(h.ed.undoChange());
+    EXPECT_EQ(h.text(), "a|bc\ndeXYf\nghi");  // and then where the first undo was asked for
+}
+
+TEST(LineEditing, UndoWithNothingToUndoBeeps) {
+    EditorHarness h;
+    h.load("a|b");
+    EXPECT_FALSE(h.ed.undoChange());
+    EXPECT_EQ(h.port.beeps, std::vector<BeepKind>{BeepKind::standard});
+}
+
+TEST(LineEditing, UndoLineRestoresTheLineAsItWas) {
+    EditorHarness h;
+    h.load("one\ntw|o");
+    h.press("<BS>xyz");
+    EXPECT_TRUE(h.ed.lineDirty);
+    EXPECT_TRUE(h.ed.undoLine());
+    EXPECT_EQ(h.text(), "one\ntwo|");  // the caret keeps its cell, at most the line's end
+    EXPECT_FALSE(h.ed.lineDirty);
+    h.press("<Left><Left>");
+    EXPECT_TRUE(h.ed.undoLine());
+    EXPECT_EQ(h.ed.caret.column, 1);
+}
+
+}  // namespace
+}  // namespace qdx

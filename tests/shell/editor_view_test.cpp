@@ -1,0 +1,97 @@
+// The Qt window of a file, offscreen: typing reaches the store, and the rendering puts tabs and the
+// selection where the measure says.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QMdiSubWindow>
+#include <QTest>
+
+#include "platform/memory_clipboard.h"
+#include "shell/editor_view.h"
+#include "shell/main_frame.h"
+#include "support/temp_env.h"
+
+namespace qdx {
+namespace {
+
+// True when some pixel of the rectangle is darker than mid-gray.
+bool hasInk(const QImage& img, int left, int top, int width, int height) {
+    for (int y = top; y < top + height; ++y)
+        for (int x = left; x < left + width; ++x)
+            if (qGray(img.pixel(x, y)) < 128) return true;
+    return false;
+}
+
+// The share of dark pixels in a rectangle.
+double darkShare(const QImage& img, int left, int top, int width, int height) {
+    int dark = 0;
+    for (int y = top; y < top + height; ++y)
+        for (int x = left; x < left + width; ++x)
+            dark += qGray(img.pixel(x, y)) < 128;
+    return double(dark) / (width * height);
+}
+
+class EditorViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        path = scratch.file("tabs.txt");
+        test::writeBytes(path, "a\tb\r\nline two\r\n");
+        shell.shared->setTabWidth(8);
+        shell.setFont(EditorFont::defaultFont());
+        frame.resize(800, 600);
+        frame.show();
+        view = frame.openInWindow(path, Qt::WindowMaximized);
+        QApplication::processEvents();
+        view->setFocus();
+        QApplication::processEvents();
+    }
+
+    test::ScratchDir scratch;
+    std::string path;
+    MemoryClipboard clipboard;
+    TempDir temp{scratch.path()};
+    ShellState shell{std::make_unique<SharedState>(clipboard, temp)};
+    MainFrame frame{shell};
+    EditorView* view = nullptr;
+};
+
+TEST_F(EditorViewTest, TypingReachesTheStore) {
+    FileEditor& ed = view->editor();
+    EXPECT_EQ(ed.store.count(), 2);
+    QTest::keyClicks(view, "XY");
+    QTest::keyClick(view, Qt::Key_Down);
+    EXPECT_EQ(ed.store.line(0), "XYa\tb");
+    EXPECT_EQ(ed.caret, TextPos(2, 1));
+    QTest::keyClick(view, Qt::Key_Return);
+    QTest::keyClick(view, Qt::Key_Backspace);
+    QTest::keyClick(view, Qt::Key_Tab);
+    EXPECT_EQ(ed.lineText, "li\tne two");
+    EXPECT_EQ(frame.mdiArea()->activeSubWindow()->windowTitle().toStdString(), ed.fileName);
+}
+
+TEST_F(EditorViewTest, TabsAndTheSelectionAreDrawnWhereTheMeasureSays) {
+    const TextMeasure& m = shell.editorFont->measure();
+    const int cw = m.charWidth(), lh = m.lineHeight();
+    const int x0 = SharedState::leftMargin, y0 = SharedState::topMargin;
+    QImage img = view->viewport()->grab().toImage();
+    ASSERT_GT(img.width(), x0 + 20 * cw);
+    // Row 0: "a", then the tab's gap up to cell 8, then "b".
+    EXPECT_TRUE(hasInk(img, x0, y0, cw, lh));
+    EXPECT_FALSE(hasInk(img, x0 + cw + 1, y0, 7 * cw - 2, lh));
+    EXPECT_TRUE(hasInk(img, x0 + 8 * cw, y0, cw, lh));
+
+    // Select "line" on row 1: those cells turn dark, the rest of the row stays light.
+    QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Home);
+    QTest::keyClick(view, Qt::Key_Home);
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(view, Qt::Key_Right, Qt::ShiftModifier);
+    QApplication::processEvents();
+    img = view->viewport()->grab().toImage();
+    EXPECT_GT(darkShare(img, x0 + 1, y0 + lh + 1, 4 * cw - 2, lh - 2), 0.6);
+    EXPECT_LT(darkShare(img, x0 + 9 * cw, y0 + lh + 1, 10 * cw, lh - 2), 0.01);
+}
+
+}  // namespace
+}  // namespace qdx

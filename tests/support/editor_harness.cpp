@@ -1,0 +1,135 @@
+#include "support/editor_harness.h"
+
+#include <stdexcept>
+
+#include "support/caret_text.h"
+
+namespace qdx::test {
+
+std::unique_ptr<FileEditor> EditorHarness::make(SharedState& shared, RecordingPort& port, TempDir& temp) {
+    return std::make_unique<FileEditor>(shared, port, temp);
+}
+
+EditorHarness::EditorHarness()
+    : shared(std::make_unique<SharedState>(clipboard, env.temp)),
+      editorPtr(make(*shared, port, env.temp)),
+      ed(*editorPtr) {
+    shared->setTabWidth(8);
+    ed.focusIn();
+    port.clearRecords();
+}
+
+EditorHarness::~EditorHarness() {
+    editorPtr.reset();
+}
+
+void EditorHarness::load(std::string_view marked) {
+    std::string withoutAnchor;
+    TextPos anchor;
+    // Take the ^ out first, counting its position in lines and columns (the | takes no column).
+    int32_t line = 0, col = 0;
+    for (char c : marked) {
+        if (c == '^') {
+            anchor = TextPos(col, line);
+            continue;
+        }
+        withoutAnchor += c;
+        if (c == '\n') {
+            ++line;
+            col = 0;
+        } else if (c != '|') {
+            ++col;
+        }
+    }
+    const CaretText t = parseCaret(withoutAnchor);
+    setLines(ed.store, t.lines);
+    ed.caret = t.caret.isSet() ? t.caret : TextPos(0, 0);
+    ed.anchor = anchor;
+    ed.lineSelect = false;
+    ed.loadLine();
+    ed.lineOriginal = ed.lineText;
+    ed.lineDirty = false;
+    ed.indentOnly = false;
+    ed.topLine = 0;
+    ed.leftCell = 0;
+    ed.goalCell = 0;
+    ed.measureAllLines();
+    ed.setVerticalRange();
+    port.clearRecords();
+}
+
+std::string EditorHarness::text() const {
+    std::vector<std::string> lines;
+    for (int32_t i = 0; i < ed.store.count(); ++i)
+        lines.push_back(i == ed.caret.line ? ed.lineText : ed.store.line(i));
+    if (ed.anchor.isSet() && ed.anchor.line < static_cast<int32_t>(lines.size())) {
+        std::string& l = lines[static_cast<size_t>(ed.anchor.line)];
+        const size_t at = std::min(l.size(), static_cast<size_t>(ed.anchor.column));
+        l.insert(at, 1, '^');
+        // On the same line, a caret after the anchor lands one further right of the ^.
+        if (ed.caret.line == ed.anchor.line && ed.caret.column > ed.anchor.column) {
+            TextPos c = ed.caret;
+            ++c.column;
+            return showCaret(lines, c);
+        }
+    }
+    return showCaret(lines, ed.caret);
+}
+
+void EditorHarness::press(std::string_view keys) {
+    pressKeys(ed, keys);
+}
+
+void pressKeys(FileEditor& ed, std::string_view keys) {
+    size_t i = 0;
+    while (i < keys.size()) {
+        if (keys[i] != '<') {
+            const unsigned char c = static_cast<unsigned char>(keys[i++]);
+            if (!ed.keyDown(Key::other, noModifier)) ed.charTyped(c);
+            continue;
+        }
+        const size_t close = keys.find('>', i);
+        if (close == std::string_view::npos) throw std::invalid_argument("unclosed <");
+        std::string_view name = keys.substr(i + 1, close - i - 1);
+        i = close + 1;
+        Modifiers mods = noModifier;
+        while (name.size() > 2 && name[1] == '-' && (name[0] == 'S' || name[0] == 'C')) {
+            mods |= name[0] == 'S' ? shift : control;
+            name.remove_prefix(2);
+        }
+        struct Named {
+            const char* name;
+            Key key;
+            int ch;
+        };
+        static const Named table[] = {
+            {"Left", Key::left, -1},       {"Right", Key::right, -1},      {"Up", Key::up, -1},
+            {"Down", Key::down, -1},       {"Home", Key::home, -1},        {"End", Key::end, -1},
+            {"PgUp", Key::pageUp, -1},     {"PgDn", Key::pageDown, -1},    {"Del", Key::del, -1},
+            {"Ins", Key::insert, -1},      {"Esc", Key::escape, 27},       {"CR", Key::enter, 13},
+            {"BS", Key::backspace, 8},     {"Tab", Key::tab, 9},           {"kp*", Key::keypadMultiply, '*'},
+            {"kp+", Key::keypadPlus, '+'}, {"kp-", Key::keypadMinus, '-'}, {"lt", Key::other, '<'},
+        };
+        Key key = Key::other;
+        int ch = -1;
+        bool found = false;
+        for (const auto& n : table) {
+            if (name == n.name) {
+                key = n.key;
+                ch = n.ch;
+                found = true;
+            }
+        }
+        if (!found) {
+            if (name.size() == 1 && (mods & control) && name[0] >= 'a' && name[0] <= 'z') {
+                ch = name[0] - 'a' + 1;
+            } else {
+                throw std::invalid_argument("unknown key <" + std::string(name) + ">");
+            }
+        }
+        const bool discard = ed.keyDown(key, mods);
+        if (ch >= 0 && !discard) ed.charTyped(static_cast<unsigned char>(ch));
+    }
+}
+
+}  // namespace qdx::test

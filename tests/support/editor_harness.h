@@ -1,0 +1,45 @@
+#pragma once
+// An editor window driven without a screen: a FileEditor with a RecordingPort, 8-pixel characters,
+// 16-pixel rows, tab width 8, and an in-memory clipboard. Texts are written with the caret inside
+// them ("ab|c", lines joined by \n) and, when there is a selection, its anchor as ^.
+// Keys are one string: plain characters are typed; <Name> is a key, with S- and C- for Shift and Ctrl:
+// <Left> <Right> <Up> <Down> <Home> <End> <PgUp> <PgDn> <Del> <Ins> <Esc> <CR> <BS> <Tab> <kp*> <kp+>
+// <kp-> <lt> (a '<'), <C-b> (Ctrl with a letter).
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "editor/file_editor.h"
+#include "platform/memory_clipboard.h"
+#include "support/recording_port.h"
+#include "support/store_helpers.h"
+
+namespace qdx::test {
+
+class EditorHarness {
+public:
+    EditorHarness();
+    ~EditorHarness();
+
+    // Replaces the text (unmodified, nothing to undo), places caret and anchor, and measures the lines.
+    void load(std::string_view marked);
+    // The text as the window has it: the store's lines with the working line in place of the caret line.
+    std::string text() const;
+    void press(std::string_view keys);
+
+    StoreEnv env;
+    MemoryClipboard clipboard;
+    std::unique_ptr<SharedState> shared;
+    RecordingPort port;
+    std::unique_ptr<FileEditor> editorPtr;
+    FileEditor& ed;
+
+private:
+    static std::unique_ptr<FileEditor> make(SharedState& shared, RecordingPort& port, TempDir& temp);
+};
+
+// Writes keys as the window receives them: key-down, then the character when the key types one.
+void pressKeys(FileEditor& ed, std::string_view keys);
+
+}  // namespace qdx::test

@@ -40,13 +40,25 @@ std::string LineTable::line(int32_t i) const {
 }
 
 void LineTable::readLine(int32_t i, std::string& out) const {
-    loadText(*file_, recs_[i].stretch(), out);
+    loadText(*file_, at(i).stretch(), out);
+}
+
+void LineTable::moveGap(int32_t to) {
+    const int32_t gap = capacity_ - count_;
+    if (to < gapStart_) {
+        std::memmove(recs_ + to + gap, recs_ + to, sizeof(Record) * static_cast<size_t>(gapStart_ - to));
+    } else if (to > gapStart_) {
+        std::memmove(recs_ + gapStart_, recs_ + gapStart_ + gap,
+                     sizeof(Record) * static_cast<size_t>(to - gapStart_));
+    }
+    gapStart_ = to;
 }
 
 void LineTable::setCapacity(int32_t n) {
     n = std::max<int32_t>(n, 1);
     if (n == capacity_) return;
     fault::checkAllocation();
+    moveGap(count_);  // the records lie together at the front, the room after them
     void* p = std::realloc(recs_, sizeof(Record) * static_cast<size_t>(n));
     if (!p) throw std::bad_alloc();
     recsOwner_.release();
@@ -76,9 +88,10 @@ void LineTable::insertLine(int32_t i, std::string_view text) {
 void LineTable::insertEmpty(int32_t i, int32_t n) {
     if (n <= 0) return;
     reserveMore(n);
-    std::memmove(recs_ + i + n, recs_ + i, sizeof(Record) * static_cast<size_t>(count_ - i));
+    moveGap(i);
     for (int32_t k = 0; k < n; ++k)
         recs_[i + k].set(Stretch{});
+    gapStart_ += n;
     count_ += n;
 }
 
@@ -91,29 +104,30 @@ void LineTable::insertStretches(int32_t i, const Stretch* s, int32_t n) {
 void LineTable::removeRecords(int32_t i, int32_t n, Stretch* out) {
     if (n <= 0) return;
     for (int32_t k = 0; k < n; ++k) {
-        Stretch s = recs_[i + k].stretch();
+        Stretch s = at(i + k).stretch();
         textBytes_ -= s.length;
         if (out) out[k] = s;
     }
-    std::memmove(recs_ + i, recs_ + i + n, sizeof(Record) * static_cast<size_t>(count_ - i - n));
-    count_ -= n;
+    moveGap(i);
+    count_ -= n;  // the records after the gap become part of it
 }
 
 void LineTable::deleteLines(int32_t i, int32_t n) {
     for (int32_t k = 0; k < n; ++k) {
-        Stretch s = recs_[i + k].stretch();
+        Stretch s = at(i + k).stretch();
         if (!s.empty()) file_->release(s.offset, s.length);
     }
     removeRecords(i, n, nullptr);
 }
 
 void LineTable::setStretch(int32_t i, Stretch s) {
-    textBytes_ += s.length - recs_[i].length;
-    recs_[i].set(s);
+    Record& r = at(i);
+    textBytes_ += s.length - r.length;
+    r.set(s);
 }
 
 void LineTable::replaceLine(int32_t i, std::string_view text) {
-    const Stretch old = recs_[i].stretch();
+    const Stretch old = at(i).stretch();
     const int len = static_cast<int>(text.size());
     if (old.empty() && len == 0) return;
     if (old.length == len) {
@@ -131,7 +145,7 @@ void LineTable::appendToLine(int32_t i, std::string_view text) {
     std::string whole;
     readLine(i, whole);
     whole.append(text);
-    const Stretch old = recs_[i].stretch();
+    const Stretch old = at(i).stretch();
     Stretch s = store(whole);
     setStretch(i, s);
     if (!old.empty()) file_->release(old.offset, old.length);
@@ -142,6 +156,7 @@ void LineTable::clear(bool releaseText) {
         deleteLines(0, count_);
     } else {
         count_ = 0;
+        gapStart_ = 0;
         textBytes_ = 0;
         file_->reset();
     }
@@ -150,9 +165,10 @@ void LineTable::clear(bool releaseText) {
 void LineTable::checkInvariants() const {
     if (count_ < 0 || count_ > capacity_ || capacity_ < 1)
         throw std::logic_error("line table count out of range");
+    if (gapStart_ < 0 || gapStart_ > count_) throw std::logic_error("line table gap out of range");
     int64_t bytes = 0;
     for (int32_t i = 0; i < count_; ++i) {
-        Stretch s = recs_[i].stretch();
+        Stretch s = at(i).stretch();
         if (s.empty()) continue;
         if (s.offset < 0 || s.offset + s.length > file_->endOffset())
             throw std::logic_error("line text past the end of the temporary file");

@@ -1,6 +1,10 @@
 #pragma once
 // A growable table of line records whose texts live in a TempFile. The file's lines and every yank
 // buffer are LineTables. Limits are the callers' business, not the table's.
+//
+// The records' free room is kept as a gap at the place of the last insertion or deletion, so that
+// lines inserted or deleted one after another at one place (typing line breaks) move only the records
+// between the old and the new place, not everything behind them.
 
 #include <cstdint>
 #include <cstdlib>
@@ -41,11 +45,11 @@ public:
     // good until the next read or change of this table or any other sharing its TempFile. For scans over
     // many lines.
     std::string_view lineView(int32_t i, std::string& scratch) const {
-        const Stretch s = recs_[i].stretch();
+        const Stretch s = at(i).stretch();
         return file_->view(s.offset, s.length, scratch);
     }
-    int lineLength(int32_t i) const { return recs_[i].length; }
-    bool isLineEmpty(int32_t i) const { return recs_[i].length == 0; }
+    int lineLength(int32_t i) const { return at(i).length; }
+    bool isLineEmpty(int32_t i) const { return at(i).length == 0; }
 
     void appendLine(std::string_view text) { insertLine(count_, text); }
     void insertLine(int32_t i, std::string_view text);
@@ -64,7 +68,9 @@ public:
     }
     // Appends a record for a stretch; room must have been made with reserveMore.
     void appendStretch(Stretch s) {
-        recs_[count_++].set(s);
+        if (gapStart_ != count_) moveGap(count_);
+        recs_[gapStart_++].set(s);
+        ++count_;
         textBytes_ += s.length;
     }
 
@@ -74,7 +80,7 @@ public:
 
     // Record-level access for operations that hand texts over between records of the same TempFile
     // without copying them (undo, deletions into the undo log).
-    Stretch stretch(int32_t i) const { return recs_[i].stretch(); }
+    Stretch stretch(int32_t i) const { return at(i).stretch(); }
     void setStretch(int32_t i, Stretch s);
     // Inserts n records at i holding the given stretches, with one move of the records behind.
     void insertStretches(int32_t i, const Stretch* s, int32_t n);
@@ -108,12 +114,18 @@ private:
 
     void grow(int32_t extra);
     Stretch store(std::string_view text);
+    // Record i, wherever the gap puts it.
+    Record& at(int32_t i) { return recs_[i < gapStart_ ? i : i + (capacity_ - count_)]; }
+    const Record& at(int32_t i) const { return recs_[i < gapStart_ ? i : i + (capacity_ - count_)]; }
+    // Moves the gap to just before record `to`.
+    void moveGap(int32_t to);
 
     TempFile* file_;
     std::unique_ptr<Record, FreeDeleter> recsOwner_;
     Record* recs_ = nullptr;
     int32_t count_ = 0;
     int32_t capacity_ = 0;
+    int32_t gapStart_ = 0;  // the gap holds capacity_ - count_ free records
     int64_t textBytes_ = 0;
 };
 

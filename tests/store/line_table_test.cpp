@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "platform/fault.h"
 #include "platform/file_error.h"
 #include "support/store_helpers.h"
@@ -116,6 +118,48 @@ TEST_F(LineTableTest, AFailedWriteAddsNoRecord) {
     EXPECT_THROW(table.replaceLine(0, "longer than before"), TempFileError);
     EXPECT_EQ(all(), (std::vector<std::string>{"keep"}));
     table.checkInvariants();
+}
+
+}  // namespace
+}  // namespace qdx
+
+namespace qdx {
+namespace {
+
+// Inserting and deleting at wandering places (the free room follows them) keeps every line where a
+// plain vector would have it, across growth of the table.
+TEST(LineTableGap, EditsAnywhereMatchAPlainVector) {
+    test::StoreEnv env;
+    TempFile file;
+    file.open(env.temp.createFile());
+    LineTable table(file, 2);
+    std::vector<std::string> model;
+    std::mt19937 rng(7);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    for (int step = 0; step < 3000; ++step) {
+        const int32_t n = table.count();
+        const int op = pick(0, 9);
+        if (op < 5) {
+            const int32_t at = pick(0, n);
+            const std::string text = pick(0, 4) ? "x" + std::to_string(step) : "";
+            table.insertLine(at, text);
+            model.insert(model.begin() + at, text);
+        } else if (op < 8 && n > 0) {
+            const int32_t at = pick(0, n - 1);
+            const int32_t k = pick(1, std::min(3, n - at));
+            table.deleteLines(at, k);
+            model.erase(model.begin() + at, model.begin() + at + k);
+        } else if (n > 0) {
+            const int32_t at = pick(0, n - 1);
+            table.replaceLine(at, "r" + std::to_string(step));
+            model[at] = "r" + std::to_string(step);
+        }
+        if (step % 97 == 0) table.setCapacity(table.count() + pick(0, 50));
+    }
+    table.checkInvariants();
+    ASSERT_EQ(table.count(), static_cast<int32_t>(model.size()));
+    for (int32_t i = 0; i < table.count(); ++i)
+        ASSERT_EQ(table.line(i), model[i]) << i;
 }
 
 }  // namespace

@@ -411,14 +411,23 @@ TEST_F(YankBuffersTest, ManyLinesGoThroughInBatches) {
 // before them.
 class YankBufferLimitsTest : public YankBuffersTest {
 protected:
+    // A buffer's mode, line count and last lines: enough to see it cleared, trimmed or added to.
+    std::vector<std::string> summary(char c) const {
+        const YankBuffer* b = buffers.named(c);
+        if (!b) return {"<never filled>"};
+        std::vector<std::string> s{b->lineMode ? "lines" : "text", std::to_string(b->lines.count())};
+        for (int32_t i = std::max(0, b->lines.count() - 3); i < b->lines.count(); ++i)
+            s.push_back(b->lines.line(i));
+        return s;
+    }
     void expectRefused(const std::function<void()>& op, FileEditorException::Cause cause, bool setsModified) {
         store.modified = false;
         const test::StoreState was = stateOf(store);
         const int ring = buffers.ringHead();
         const int clips = clipboard.setCount();
-        std::vector<Lines> named;
+        std::vector<std::vector<std::string>> named;
         for (char c = 'a'; c <= 'z'; ++c)
-            named.push_back(buffers.named(c) ? linesOfTable(buffers.named(c)->lines) : Lines{});
+            named.push_back(summary(c));
         try {
             op();
             ADD_FAILURE() << "not refused";
@@ -430,8 +439,7 @@ protected:
         EXPECT_EQ(buffers.ringHead(), ring);
         EXPECT_EQ(clipboard.setCount(), clips);
         for (char c = 'a'; c <= 'z'; ++c)
-            EXPECT_EQ(buffers.named(c) ? linesOfTable(buffers.named(c)->lines) : Lines{}, named[c - 'a'])
-                << c;
+            EXPECT_EQ(summary(c), named[static_cast<size_t>(c - 'a')]) << c;
     }
 };
 

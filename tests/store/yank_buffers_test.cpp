@@ -280,13 +280,19 @@ TEST_F(YankBuffersTest, PutText) {
         buffers.yankText(store, TextPos(0, 0),
                          TextPos(store.lineLength(store.count() - 1), store.count() - 1), 't');
         ASSERT_EQ(named('t'), c.buffer);
-        setLines(store, {"abcd"});
+        setLines(store, {"abcd", "z"});
+        store.marks[0] = TextPos(3, 0);
+        store.marks[1] = TextPos(0, 1);
         EXPECT_EQ(put('t', TextPos(c.column, 0), c.after), c.caret);
-        EXPECT_EQ(linesOf(store), c.lines);
+        Lines after = c.lines;
+        after.push_back("z");
+        EXPECT_EQ(linesOf(store), after);
         EXPECT_EQ(lastLine, c.lastLine);
         EXPECT_EQ(recordsOf(store.undoLog()), c.records);
         EXPECT_TRUE(store.modified);
-        expectUndoRedo(store, {"abcd"}, c.lines);
+        EXPECT_EQ(store.marks[0], TextPos(3, 0));
+        EXPECT_EQ(store.marks[1], TextPos(0, static_cast<int32_t>(c.lines.size())));
+        expectUndoRedo(store, {"abcd", "z"}, after);
     }
 }
 
@@ -512,7 +518,16 @@ TEST_F(YankBufferLimitsTest, TooManyLinesAndFullBuffers) {
                   FileEditorException::bufferFull, true);
     expectRefused([&] { buffers.deleteLines(store, 0, 0, 'F', false); }, FileEditorException::bufferFull,
                   true);
+    expectRefused([&] { buffers.yankText(store, TextPos(0, 0), TextPos(1, 0), 'F'); },
+                  FileEditorException::bufferFull, false);
     expectRefused([&] { put('f', TextPos(0, 0)); }, FileEditorException::tooManyLines, true);
+
+    // Clipboard text of more lines than a buffer may hold.
+    std::string pairs;
+    for (int32_t i = 0; i < MAX_LINES; ++i)
+        pairs += "\r\n";
+    clipboard.setByOtherProgram(pairs);
+    expectRefused([&] { put(0, TextPos(0, 0)); }, FileEditorException::bufferFull, false);
 
     buffers.yankText(store, TextPos(0, 0), TextPos(1, 0), 'g');
     test::fillEmptyLines(store, MAX_LINES);

@@ -280,13 +280,19 @@ TEST_F(YankBuffersTest, PutText) {
         buffers.yankText(store, TextPos(0, 0),
                          TextPos(store.lineLength(store.count() - 1), store.count() - 1), 't');
         ASSERT_EQ(named('t'), c.buffer);
-        setLines(store, {"abcd"});
+        setLines(store, {"abcd", "z"});
+        store.marks[0] = TextPos(3, 0);
+        store.marks[1] = TextPos(0, 1);
         EXPECT_EQ(put('t', TextPos(c.column, 0), c.after), c.caret);
-        EXPECT_EQ(linesOf(store), c.lines);
+        Lines after = c.lines;
+        after.push_back("z");
+        EXPECT_EQ(linesOf(store), after);
         EXPECT_EQ(lastLine, c.lastLine);
         EXPECT_EQ(recordsOf(store.undoLog()), c.records);
         EXPECT_TRUE(store.modified);
-        expectUndoRedo(store, {"abcd"}, c.lines);
+        EXPECT_EQ(store.marks[0], TextPos(3, 0));
+        EXPECT_EQ(store.marks[1], TextPos(0, static_cast<int32_t>(c.lines.size())));
+        expectUndoRedo(store, {"abcd", "z"}, after);
     }
 }
 
@@ -411,14 +417,23 @@ TEST_F(YankBuffersTest, ManyLinesGoThroughInBatches) {
 // before them.
 class YankBufferLimitsTest : public YankBuffersTest {
 protected:
+    // A buffer's mode, line count and last lines: enough to see it cleared, trimmed or added to.
+    std::vector<std::string> summary(char c) const {
+        const YankBuffer* b = buffers.named(c);
+        if (!b) return {"<never filled>"};
+        std::vector<std::string> s{b->lineMode ? "lines" : "text", std::to_string(b->lines.count())};
+        for (int32_t i = std::max(0, b->lines.count() - 3); i < b->lines.count(); ++i)
+            s.push_back(b->lines.line(i));
+        return s;
+    }
     void expectRefused(const std::function<void()>& op, FileEditorException::Cause cause, bool setsModified) {
         store.modified = false;
         const test::StoreState was = stateOf(store);
         const int ring = buffers.ringHead();
         const int clips = clipboard.setCount();
-        std::vector<Lines> named;
+        std::vector<std::vector<std::string>> named;
         for (char c = 'a'; c <= 'z'; ++c)
-            named.push_back(buffers.named(c) ? linesOfTable(buffers.named(c)->lines) : Lines{});
+            named.push_back(summary(c));
         try {
             op();
             ADD_FAILURE() << "not refused";
@@ -430,8 +445,7 @@ protected:
         EXPECT_EQ(buffers.ringHead(), ring);
         EXPECT_EQ(clipboard.setCount(), clips);
         for (char c = 'a'; c <= 'z'; ++c)
-            EXPECT_EQ(buffers.named(c) ? linesOfTable(buffers.named(c)->lines) : Lines{}, named[c - 'a'])
-                << c;
+            EXPECT_EQ(summary(c), named[static_cast<size_t>(c - 'a')]) << c;
     }
 };
 
@@ -504,7 +518,16 @@ TEST_F(YankBufferLimitsTest, TooManyLinesAndFullBuffers) {
                   FileEditorException::bufferFull, true);
     expectRefused([&] { buffers.deleteLines(store, 0, 0, 'F', false); }, FileEditorException::bufferFull,
                   true);
+    expectRefused([&] { buffers.yankText(store, TextPos(0, 0), TextPos(1, 0), 'F'); },
+                  FileEditorException::bufferFull, false);
     expectRefused([&] { put('f', TextPos(0, 0)); }, FileEditorException::tooManyLines, true);
+
+    // Clipboard text of more lines than a buffer may hold.
+    std::string pairs;
+    for (int32_t i = 0; i < MAX_LINES; ++i)
+        pairs += "\r\n";
+    clipboard.setByOtherProgram(pairs);
+    expectRefused([&] { put(0, TextPos(0, 0)); }, FileEditorException::bufferFull, false);
 
     buffers.yankText(store, TextPos(0, 0), TextPos(1, 0), 'g');
     test::fillEmptyLines(store, MAX_LINES);

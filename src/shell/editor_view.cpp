@@ -226,8 +226,11 @@ void EditorView::setBusy(bool busy) {
     }
 }
 
+// The click that gives a window the focus reaches it in the same dispatch as the focus change, before
+// the event loop runs again; a click after that is an ordinary one.
 void EditorView::discardPendingClick() {
-    swallowClick_ = focusReason_ == Qt::MouseFocusReason;
+    swallowClick_ = true;
+    QTimer::singleShot(0, this, [this] { swallowClick_ = false; });
 }
 
 void EditorView::setDragTimer(bool running) {
@@ -274,7 +277,6 @@ bool EditorView::event(QEvent* e) {
                 handled = true;
                 break;
             case QEvent::FocusIn:
-                focusReason_ = static_cast<QFocusEvent*>(e)->reason();
                 editor_->focusIn();
                 break;
             case QEvent::FocusOut:
@@ -440,6 +442,15 @@ void EditorView::keyPress(QKeyEvent* e) {
             const QString t = e->text();
             if (t.size() == 1) ch = t.at(0).unicode() <= 0xFF ? t.at(0).unicode() : 0x80;
         }
+    }
+    if ((mods & control) && !(mods & shift) &&
+        (e->key() == Qt::Key_X || e->key() == Qt::Key_C || e->key() == Qt::Key_V)) {
+        // FIXME: these belong to the frame's Edit menu once it exists.
+        shell_.shared->currentBuffer = 0;
+        if (e->key() == Qt::Key_X) editor_->deleteSelection(true);
+        if (e->key() == Qt::Key_C) editor_->yankSelection();
+        if (e->key() == Qt::Key_V) editor_->paste(0);
+        return;
     }
     const bool discard = editor_->keyDown(key, mods);
     if (ch >= 0 && !discard) editor_->charTyped(static_cast<unsigned char>(ch));

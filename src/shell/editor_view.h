@@ -70,7 +70,6 @@ private:
     QPoint caretPos_;
     QTimer blink_, drag_;
     bool swallowClick_ = false;
-    Qt::FocusReason focusReason_ = Qt::OtherFocusReason;
     int busyDepth_ = 0;
 };
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/memory_clipboard.h"
 #include "shell/editor_view.h"
 #include "shell/main_frame.h"
+#include "shell/qt_clipboard.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quendrix Lite"));
 
-    qdx::MemoryClipboard clipboard;  // FIXME: the system clipboard arrives with the clipboard commands
+    qdx::QtClipboard clipboard;
     qdx::ShellState shell(std::make_unique<qdx::SharedState>(clipboard));
     shell.shared->setTabWidth(8);
     shell.setFont(qdx::EditorFont::defaultFont());

@@ -1,0 +1,118 @@
+// The system clipboard through Qt, and dragging with the mouse in a real window.
+
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QTest>
+
+#include "shell/editor_view.h"
+#include "shell/main_frame.h"
+#include "shell/qt_clipboard.h"
+#include "support/temp_env.h"
+
+namespace qdx {
+namespace {
+
+TEST(QtClipboardTest, OwnTextComesBackAsItsBytes) {
+    QtClipboard cb;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"lines of ASCII", "one\r\ntwo\r\n", QStringLiteral("one\r\ntwo\r\n")},
+        {"UTF-8 crosses as UTF-8", "caf\xc3\xa9", QString::fromUtf8("caf\xc3\xa9")},
+        {"other bytes cross as Latin-1", "caf\xe9", QString::fromLatin1("caf\xe9")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(cb.setText(c.bytes));
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), c.shown);
+        EXPECT_TRUE(cb.holdsOwnText());
+        EXPECT_EQ(cb.text(), c.bytes);
+    }
+    // Another program's text: not ours, its LF line ends become CR LF, its characters UTF-8.
+    QGuiApplication::clipboard()->setText(QString::fromUtf8("x\ny\r\nz\xc3\xa9"));
+    EXPECT_FALSE(cb.holdsOwnText());
+    EXPECT_TRUE(cb.hasText());
+    EXPECT_EQ(cb.text(), "x\r\ny\r\nz\xc3\xa9");
+}
+
+class DragTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        path = scratch.file("drag.txt");
+        std::string text;
+        for (int i = 0; i < 10; ++i)
+            text += "line number " + std::to_string(i) + "\n";
+        test::writeBytes(path, text);
+        shell.shared->setTabWidth(8);
+        shell.setFont(EditorFont::defaultFont());
+        frame.resize(800, 600);
+        frame.show();
+        view = frame.openInWindow(path, Qt::WindowMaximized);
+        QApplication::processEvents();
+        view->setFocus();
+        QApplication::processEvents();
+    }
+    QPoint cell(int column, int row) const {
+        const TextMeasure& m = shell.editorFont->measure();
+        return QPoint(SharedState::leftMargin + column * m.charWidth() + 1,
+                      SharedState::topMargin + row * m.lineHeight() + m.lineHeight() / 2);
+    }
+
+    test::ScratchDir scratch;
+    std::string path;
+    QtClipboard clipboard;
+    TempDir temp{scratch.path()};
+    ShellState shell{std::make_unique<SharedState>(clipboard, temp)};
+    MainFrame frame{shell};
+    EditorView* view = nullptr;
+};
+
+TEST_F(DragTest, DragSelectsAndCopyPasteGoThroughTheSystemClipboard) {
+    QWidget* vp = view->viewport();
+    QTest::mousePress(vp, Qt::LeftButton, Qt::NoModifier, cell(5, 1));
+    QTest::mouseMove(vp, cell(4, 3));
+    QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, cell(4, 3));
+    FileEditor& ed = view->editor();
+    EXPECT_EQ(ed.anchor, TextPos(5, 1));
+    EXPECT_EQ(ed.caret, TextPos(4, 3));
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "number 1\r\nline number 2\r\nline");
+
+    // A double click selects the word under it (the first click's press and release come first).
+    QTest::mouseClick(vp, Qt::LeftButton, Qt::NoModifier, cell(7, 5));
+    QTest::mouseDClick(vp, Qt::LeftButton, Qt::NoModifier, cell(7, 5));
+    EXPECT_EQ(ed.anchor, TextPos(5, 5));
+    EXPECT_EQ(ed.caret, TextPos(11, 5));
+    QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(ed.store.count(), 12);
+    ed.commitLine();
+    EXPECT_EQ(ed.store.line(5), "line number 1");
+}
+
+}  // namespace
+}  // namespace qdx
+
+namespace qdx {
+namespace {
+
+TEST_F(DragTest, TheClickThatActivatesAWindowDoesNotPlaceTheCaret) {
+    EditorView* other = frame.openInWindow(scratch.file("other.txt"), Qt::WindowNoState);
+    QApplication::processEvents();
+    other->setFocus();
+    QApplication::processEvents();
+    ASSERT_FALSE(view->hasFocus());
+    FileEditor& ed = view->editor();
+    const TextPos before = ed.caret;
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cell(6, 4));
+    EXPECT_TRUE(view->hasFocus());
+    EXPECT_EQ(ed.caret, before);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cell(6, 4));
+    EXPECT_EQ(ed.caret, TextPos(6, 4));  // the next click does
+}
+
+}  // namespace
+}  // namespace qdx

@@ -41,6 +41,7 @@ public:
     void captureMouse(bool) override {}
     void setDragTimer(bool) override {}
     Point pointer() const override { return Point{}; }
+    std::optional<std::string> askSaveAsPath(const std::string&) override { return std::nullopt; }
     void postMessage(const std::string& text, const std::string& caption, Icon icon) override {
         message(text, caption, icon, Buttons::ok);
     }

@@ -82,10 +82,19 @@ public:
     bool hasSelection() const { return anchor.isSet(); }
 
     // --- The file ---
+    std::string title;  // as the window shows it
+    void setTitle(const std::string& text);
+    // A new window for a new text.
+    void createUntitled();
     // Reads `path` into the store, telling the user what went wrong and titling the window.
     void loadFile(const std::string& path);
     // A newly made window shows `path` with the caret on `caretLine` and `top` the first line in view.
     void openAt(const std::string& path, int32_t caretLine, int32_t top);
+    void reloadFile();
+    bool saveFile();
+    bool saveFileAs();
+    // Whether the window may close, saving first if the user asks to.
+    bool queryClose();
 
     // --- Window events ---
     void resize(SizeKind kind, int32_t width, int32_t height);
@@ -148,6 +157,9 @@ public:
     void enterViMode();
 
 private:
+    bool readIntoStore(const std::string& path, int32_t& split);
+    void titleByFileState(const std::string& shownPath);
+    void resetAfterLoad();
     void keypadCommand(Key key);
     int32_t caretRow() const;
     void invalidateFromCaretRow();
@@ -163,5 +175,13 @@ private:
 
 // The leading run of white space of a text (space and the characters 9 to 13).
 size_t indentationLength(std::string_view text);
+
+// The form of a path two windows showing one file agree on: absolute, with ".", ".." and repeated
+// slashes resolved and letter case kept (file names differ by case here).
+std::string canonicalPath(const std::string& name);
+// Saves every window, newest first, stopping at the first that fails; the result of the last save.
+bool saveAllFiles(SharedState& shared);
+// The window after `from` in the list that is not minimised, wrapping around; none when it comes back.
+FileEditor* nextEditor(SharedState& shared, FileEditor* from);
 
 }  // namespace qdx

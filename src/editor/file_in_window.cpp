@@ -1,6 +1,7 @@
 // A file's life in a window: loading it with every failure told in words, and the window's title.
 
 #include <algorithm>
+#include <optional>
 
 #include "editor/file_editor.h"
 #include "platform/file_error.h"
@@ -8,19 +9,68 @@
 
 namespace qdx {
 
+std::string canonicalPath(const std::string& name) {
+    return absolutePath(name);
+}
+
+void FileEditor::setTitle(const std::string& text) {
+    title = text;
+    port_.setTitle(text);
+}
+
+bool FileEditor::readIntoStore(const std::string& path, int32_t& split) {
+    maxLineWidth = 0;
+    const TextMeasure& font = shared_.font();
+    const bool ok = store.open(
+        path, [&font](std::string_view text, int tabStop) { return font.width(text, tabStop); },
+        shared_.tabStopPixels(), maxLineWidth, split);
+    setHorizontalRange();
+    return ok;
+}
+
+void FileEditor::titleByFileState(const std::string& shownPath) {
+    switch (store.fileState) {
+        case FileState::noAccess:
+            port_.message(shownPath, "Access Denied", Icon::information);
+            break;
+        case FileState::newFile:
+            setTitle("New File - " + fileName);
+            break;
+        case FileState::readOnly:
+            setTitle("Read Only - " + fileName);
+            break;
+        case FileState::readWrite:
+            setTitle(fileName);
+            break;
+    }
+}
+
+void FileEditor::resetAfterLoad() {
+    port_.invalidateAll();
+    indentOnly = false;
+    setModifiedClean();
+    viCount = 0;
+    pendingKind = 0;
+    pendingOperator = 0;
+    port_.repaintStatus(StatusField::count);
+    port_.repaintStatus(StatusField::motion);
+    port_.repaintStatus(StatusField::operation);
+    insertOpen = false;
+}
+
+void FileEditor::createUntitled() {
+    setTitle("Untitled");
+}
+
 void FileEditor::loadFile(const std::string& path) {
     BusyCursor busy(port_);
-    const std::string canonical = absolutePath(path);
+    if (!queryClose()) return;
+    const std::string canonical = canonicalPath(path);
     if (canonical == fileName) return;  // already in this window
     bool ok = true;
     int32_t split = 0;
     try {
-        maxLineWidth = 0;
-        const TextMeasure& font = shared_.font();
-        ok = store.open(
-            path, [&font](std::string_view text, int tabStop) { return font.width(text, tabStop); },
-            shared_.tabStopPixels(), maxLineWidth, split);
-        setHorizontalRange();
+        ok = readIntoStore(path, split);
     } catch (const FileEditorException&) {
         port_.message("File exceeds maximum\nline limit.\nEditor file truncated.", path, Icon::error);
     } catch (const FileError& e) {
@@ -42,30 +92,129 @@ void FileEditor::loadFile(const std::string& path) {
     }
     fileName = canonical;
     setVerticalRange();
-    switch (store.fileState) {
-        case FileState::noAccess:
-            port_.message(path, "Access Denied", Icon::information);
-            break;
-        case FileState::newFile:
-            port_.setTitle("New File - " + fileName);
-            break;
-        case FileState::readOnly:
-            port_.setTitle("Read Only - " + fileName);
-            break;
-        case FileState::readWrite:
-            port_.setTitle(fileName);
-            break;
+    titleByFileState(path);
+    resetAfterLoad();
+}
+
+void FileEditor::reloadFile() {
+    if (fileName.empty()) return;
+    if (shared_.prefs.confirmRefresh &&
+        port_.message("Reload file from disk?", "Refresh", Icon::question, Buttons::yesNo) == Answer::no) {
+        return;
     }
-    port_.invalidateAll();
-    indentOnly = false;
+    BusyCursor busy(port_);
+    clearSelection();
     setModifiedClean();
-    viCount = 0;
-    pendingKind = 0;
-    pendingOperator = 0;
-    port_.repaintStatus(StatusField::count);
-    port_.repaintStatus(StatusField::motion);
-    port_.repaintStatus(StatusField::operation);
-    insertOpen = false;
+    indentOnly = false;
+    const int32_t oldTop = topLine, oldLine = caret.line;
+    store.reset();
+    bool ok = true;
+    int32_t split = 0;
+    try {
+        ok = readIntoStore(fileName, split);
+    } catch (const FileEditorException&) {
+        port_.message("File exceeds maximum\nline limit.\nEditor file truncated.", "Error", Icon::error);
+    } catch (const FileError&) {
+        port_.message("Not enough space to open this file.\n", "TEMP Full", Icon::error);
+    }
+    if (!ok) port_.message("Not enough memory to open this file.\n", "Out Of Memory", Icon::error);
+    if (split > 0) {
+        port_.message(std::to_string(split) + " lines were too long\nand have been split.", "File Modified",
+                      Icon::information);
+    }
+    setVerticalRange();
+    titleByFileState(fileName);
+    resetAfterLoad();
+    port_.repaintStatus(StatusField::modified);
+    topLine = std::min(oldTop, lastLine());
+    caret.line = -1;
+    gotoLine(std::max(0, std::min(oldLine, lastLine())), false, true);
+    goalCell = 0;
+    caret.column = 0;
+    ensureCaretVisible();
+    setVerticalPos();
+    leftCell = 0;
+    port_.setScrollPos(ScrollBar::horizontal, 0);
+}
+
+bool FileEditor::saveFile() {
+    if (fileName.empty()) return saveFileAs();
+    bool saved;
+    {
+        BusyCursor busy(port_);
+        commitLine();
+        setModifiedClean();
+        indentOnly = false;
+        saved = store.save(fileName, false);
+    }
+    if (!saved) {
+        port_.message("Unable to save file\n" + fileName, "File I/O Error", Icon::warning);
+        return false;
+    }
+    setTitle(fileName);  // a "New File" or "Read Only" prefix goes
+    port_.repaintStatus(StatusField::modified);
+    return true;
+}
+
+bool FileEditor::saveFileAs() {
+    const std::string initial = fileName.empty() ? std::string() : fileName.substr(fileName.rfind('/') + 1);
+    const std::optional<std::string> chosen = port_.askSaveAsPath(initial);
+    if (!chosen) return false;
+    const std::string& path = *chosen;
+    bool saved;
+    {
+        BusyCursor busy(port_);
+        commitLine();
+        setModifiedClean();
+        indentOnly = false;
+        saved = store.save(path, true);
+    }
+    if (!saved) {
+        port_.message("Unable to save file\n" + path, "File I/O Error", Icon::warning);
+        return false;
+    }
+    fileName = canonicalPath(path);
+    setTitle(fileName);
+    shared_.addRecentFile(path);
+    port_.repaintStatus(StatusField::modified);
+    return true;
+}
+
+bool FileEditor::queryClose() {
+    commitLine();
+    if (!store.modified) return true;
+    switch (port_.message(title + "\nis modified.  Save changes?", "Close Window", Icon::question,
+                          Buttons::yesNoCancel)) {
+        case Answer::cancel:
+            return false;
+        case Answer::no:
+            return true;
+        default:
+            return saveFile();
+    }
+}
+
+bool saveAllFiles(SharedState& shared) {
+    bool result = true;
+    // Newest first; a save may add to the recently used files but never opens or closes a window.
+    const std::vector<FileEditor*> editors = shared.editors();
+    for (FileEditor* e : editors) {
+        result = e->saveFile();
+        if (!result) break;
+    }
+    return result;
+}
+
+FileEditor* nextEditor(SharedState& shared, FileEditor* from) {
+    const std::vector<FileEditor*>& list = shared.editors();
+    const auto at = std::find(list.begin(), list.end(), from);
+    if (at == list.end() || list.size() < 2) return nullptr;
+    size_t i = static_cast<size_t>(at - list.begin());
+    for (size_t step = 1; step < list.size(); ++step) {
+        FileEditor* e = list[(i + step) % list.size()];
+        if (!e->port().isMinimized()) return e;
+    }
+    return nullptr;
 }
 
 void FileEditor::openAt(const std::string& path, int32_t caretLine, int32_t top) {

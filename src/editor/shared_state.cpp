@@ -4,6 +4,17 @@
 
 namespace qdx {
 
+void SharedState::addRecentFile(const std::string& path) {
+    const std::string p = canonicalPath(path);
+    const auto at = std::find(mruList.begin(), mruList.end(), p);
+    if (at != mruList.end()) {
+        mruList.erase(at);
+    } else if (mruList.size() >= kRecentFiles) {
+        mruList.pop_back();
+    }
+    mruList.insert(mruList.begin(), p);
+}
+
 void SharedState::setEditorFont(const TextMeasure& font) {
     const int32_t oldWidth = font_.charWidth();
     font_ = font;

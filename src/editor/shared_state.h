@@ -62,6 +62,11 @@ public:
     char currentBuffer = 0;
     // The keys of the last change, replayed by the vi repeat command.
     std::string lastInsert;
+    // The recently used files, newest first, at most six.
+    static constexpr size_t kRecentFiles = 6;
+    std::vector<std::string> mruList;
+    // `path` goes to the head of the recently used files.
+    void addRecentFile(const std::string& path);
     // Lines moved by ^D and ^U; 0 means half the window.
     int32_t scrollAmount = 0;
     Preferences prefs;

@@ -2,6 +2,7 @@
 // What an editor window needs from the screen, as plain C++: the Qt view implements it, tests record it.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -100,6 +101,8 @@ public:
     virtual void setBusy(bool busy) = 0;
     // The click that gave this window the focus is not also a click into the text.
     virtual void discardPendingClick() = 0;
+    // The Save As dialog, starting with `initialName`; nothing when it is cancelled.
+    virtual std::optional<std::string> askSaveAsPath(const std::string& initialName) = 0;
     // Shows a message once the current event is over (for failures while painting).
     virtual void postMessage(const std::string& text, const std::string& caption, Icon icon) = 0;
 };

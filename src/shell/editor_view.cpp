@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
@@ -250,6 +251,14 @@ void EditorView::postMessage(const std::string& text, const std::string& caption
     QTimer::singleShot(0, this, [this, text, caption, icon] { message(text, caption, icon, Buttons::ok); });
 }
 
+std::optional<std::string> EditorView::askSaveAsPath(const std::string& initialName) {
+    // The dialog asks before replacing a file and only offers folders that exist.
+    const QString path =
+        QFileDialog::getSaveFileName(this, QStringLiteral("Save As"), QString::fromStdString(initialName));
+    if (path.isEmpty()) return std::nullopt;
+    return path.toStdString();
+}
+
 void EditorView::scrollAction(ScrollBar bar, int action) {
     QScrollBar* b = bar == ScrollBar::vertical ? verticalScrollBar() : horizontalScrollBar();
     const ScrollCode code = scrollCodeOf(action);
@@ -264,7 +273,17 @@ void EditorView::scrollAction(ScrollBar bar, int action) {
 }
 
 bool EditorView::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == parentWidget() && e->type() == QEvent::Move) guarded(*this, [&] { editor_->moved(); });
+    if (watched == parentWidget()) {
+        if (e->type() == QEvent::Move) guarded(*this, [&] { editor_->moved(); });
+        if (e->type() == QEvent::Close) {
+            bool mayClose = false;
+            guarded(*this, [&] { mayClose = editor_->queryClose(); });
+            if (!mayClose) {
+                e->ignore();
+                return true;
+            }
+        }
+    }
     return QAbstractScrollArea::eventFilter(watched, e);
 }
 

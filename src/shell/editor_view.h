@@ -48,6 +48,7 @@ public:
     void setDragTimer(bool running) override;
     Point pointer() const override;
     void postMessage(const std::string& text, const std::string& caption, Icon icon) override;
+    std::optional<std::string> askSaveAsPath(const std::string& initialName) override;
 
     bool eventFilter(QObject* watched, QEvent* e) override;
 

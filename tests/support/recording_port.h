@@ -26,7 +26,9 @@ public:
 
     std::vector<Shown> messages;
     std::vector<Shown> posted;
-    std::deque<Answer> answers;  // what the next message boxes answer; ok when empty
+    std::deque<Answer> answers;             // what the next message boxes answer; ok when empty
+    std::optional<std::string> saveAsPath;  // what the Save As dialog answers
+    std::vector<std::string> saveAsAsked;   // the initial names it was shown with
     std::vector<BeepKind> beeps;
     std::vector<Rect> invalidated;
     int invalidatedAll = 0;
@@ -86,6 +88,10 @@ public:
     void captureMouse(bool capture) override { captured = capture; }
     void setDragTimer(bool running) override { timerRunning = running; }
     Point pointer() const override { return pointerAt; }
+    std::optional<std::string> askSaveAsPath(const std::string& initial) override {
+        saveAsAsked.push_back(initial);
+        return saveAsPath;
+    }
     void postMessage(const std::string& text, const std::string& caption, Icon icon) override {
         posted.push_back({text, caption, icon});
     }

@@ -1,9 +1,9 @@
 #pragma once
-// Profile files: sections "[name]" of "key=value" lines, read and written the way Windows profile
-// functions do it. Section names and keys match without regard to ASCII case and keep the spelling the
-// file has; a value is the text after the first '=', without the blanks around it. Lines starting with
-// ';' or '#', blank lines, lines of no section and lines we do not understand are kept byte for byte, so
-// a file that is read and written without a change comes back identical.
+// Profile files: classic INI files of sections "[name]" and "key=value" lines. Section names and keys
+// match without regard to ASCII case and keep the spelling the file has; a value is the text after the
+// first '=', without the blanks around it. Lines starting with ';' or '#', blank lines, lines of no
+// section and lines we do not understand are kept byte for byte, so a file that is read and written
+// without a change comes back identical.
 
 #include <cstdint>
 #include <optional>

@@ -80,6 +80,8 @@ JumpServer::Start JumpServer::start(const std::string& dir) {
         server_ = nullptr;
         return Start::failed;
     }
+    // The folder already keeps others out; the socket itself need not invite them either.
+    chmod(socketPath.c_str(), 0600);
     socketPath_ = socketPath;
     connect(server_, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* socket = server_->nextPendingConnection())
@@ -136,6 +138,10 @@ void JumpServer::answer(QLocalSocket* socket, const std::string& error) {
     for (QTimer* timer : socket->findChildren<QTimer*>())
         timer->stop();
     if (!error.empty()) complain("jump request refused: " + error);
+    if (socket->state() != QLocalSocket::ConnectedState) {
+        socket->deleteLater();  // the caller is gone; nobody to answer
+        return;
+    }
     socket->write(error.empty() ? QByteArray("OK\n") : QByteArray::fromStdString("ERR " + error + "\n"));
     socket->disconnectFromServer();
     if (socket->state() == QLocalSocket::UnconnectedState) socket->deleteLater();

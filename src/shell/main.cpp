@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "shell/editor_view.h"
+#include "shell/jump_client.h"
+#include "shell/jump_server.h"
 #include "shell/main_frame.h"
 #include "shell/qt_clipboard.h"
 
@@ -24,6 +26,9 @@ bool haveDisplay() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Another program asking the running editor to show a file: no window, no display needed.
+    if (argc > 1 && std::strcmp(argv[1], "--jump") == 0) return qdx::runJumpCommand(argc - 2, argv + 2);
+
     std::vector<std::string> files;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0) {
@@ -50,6 +55,10 @@ int main(int argc, char** argv) {
 
     qdx::MainFrame frame(shell);
     frame.show();
+
+    qdx::JumpServer jumpServer;
+    QObject::connect(&jumpServer, &qdx::JumpServer::jumpRequested, &frame, &qdx::MainFrame::jumpTo);
+    jumpServer.start(qdx::jumpDirectory());
     for (size_t i = 0; i < files.size(); ++i) {
         frame.openInWindow(files[i], i == 0 ? Qt::WindowMaximized : Qt::WindowNoState);
     }

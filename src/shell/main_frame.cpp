@@ -31,4 +31,10 @@ EditorView* MainFrame::activeEditor() const {
     return sub ? qobject_cast<EditorView*>(sub->widget()) : nullptr;
 }
 
+// FIXME: a first cut; an open window on the file should be reused.
+void MainFrame::jumpTo(const std::string& path, int32_t line) {
+    EditorView* view = openInWindow(path, Qt::WindowNoState);
+    guarded(*view, [&] { view->editor().jumpToLine(line); });
+}
+
 }  // namespace qdx

@@ -22,6 +22,9 @@ public:
                              int32_t topLine = 0);
     EditorView* activeEditor() const;
 
+    // Shows `path` at the 1-based `line` for another program (the jump request).
+    void jumpTo(const std::string& path, int32_t line);
+
 private:
     ShellState& shell_;
     QMdiArea* mdi_;

@@ -97,6 +97,45 @@ FileEditor::EditMenu FileEditor::enableEditMenu() {
     return m;
 }
 
+void FileEditor::shiftLines(TextPos a, bool right) {
+    clearSelection();
+    commitLine();
+    changePos = caret;
+    try {
+        if (right) {
+            store.shiftRight(a, caret);
+        } else {
+            store.shiftLeft(a, caret, shared_.tabWidth());
+        }
+    } catch (const FileEditorException& e) {
+        port_.message(e.cause() == FileEditorException::lineTooLong ? "Shift would overflow line."
+                                                                    : "Shift would overflow\nthe undo stack.",
+                      "Error", Icon::error);
+        return;
+    }
+    loadLine();
+    const int32_t first = std::min(a.line, caret.line), last = std::max(a.line, caret.line);
+    std::string text;
+    for (int32_t line = first; line <= last; ++line) {
+        store.readLine(line, text);
+        const int32_t w = extent(text);
+        if (w > maxLineWidth) {
+            maxLineWidth = w;
+            setHorizontalRange();
+        }
+    }
+    const int32_t lh = shared_.lineHeight();
+    const int32_t top = std::max(first, topLine) - topLine, bottom = std::min(last, topLine + visibleRows) - topLine;
+    if (bottom >= top) {
+        port_.invalidate(Rect{0, top * lh + SharedState::topMargin, port_.clientSize().width,
+                              (bottom + 1) * lh + SharedState::topMargin});
+    }
+    gotoLine(a.line, false, true);
+    caret.column = static_cast<int32_t>(indentationLength(lineText));
+    goalCell = 0;
+    ensureCaretVisible();
+}
+
 void FileEditor::keypadCommand(Key key) {
     if (key == Key::keypadMultiply) {
         // As vi Y: the caret line into the current buffer.

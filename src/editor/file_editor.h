@@ -146,6 +146,9 @@ public:
     };
     EditMenu enableEditMenu();
 
+    // Shifts the lines from the line of `a` to the caret line one level right or left.
+    void shiftLines(TextPos a, bool right);
+
     // --- Keyboard ---
     // A key went down. True when the character it types must be discarded.
     bool keyDown(Key key, Modifiers mods);

@@ -5,13 +5,16 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPainter>
 #include <QScrollBar>
 
 #include "editor/guard.h"
+#include "shell/main_frame.h"
 #include "shell/shell_state.h"
+#include "shell/status_bar.h"
 
 namespace qdx {
 namespace {
@@ -219,6 +222,16 @@ void EditorView::setScrollPos(ScrollBar bar, int32_t pos) {
     b->setSliderPosition(pos);  // also when called while the bar reports an action
 }
 
+void EditorView::repaintStatus(StatusField field) {
+    if (shell_.frame && isActiveView()) shell_.frame->statusStrip()->repaintField(field);
+}
+
+void EditorView::repaintWindowStatus() {
+    if (shell_.frame) shell_.frame->statusStrip()->repaintWindowFields();
+}
+
+bool EditorView::isActiveView() const { return shell_.frame && shell_.frame->activeEditor() == this; }
+
 void EditorView::setBusy(bool busy) {
     if (busy) {
         if (busyDepth_++ == 0) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
@@ -275,7 +288,7 @@ void EditorView::scrollAction(ScrollBar bar, int action) {
 bool EditorView::eventFilter(QObject* watched, QEvent* e) {
     if (watched == parentWidget()) {
         if (e->type() == QEvent::Move) guarded(*this, [&] { editor_->moved(); });
-        if (e->type() == QEvent::Close) {
+        if (e->type() == QEvent::Close && !shell_.closingDown) {
             bool mayClose = false;
             guarded(*this, [&] { mayClose = editor_->queryClose(); });
             if (!mayClose) {
@@ -332,7 +345,11 @@ bool EditorView::viewportEvent(QEvent* e) {
                 } else if (m->button() == Qt::LeftButton) {
                     editor_->mouseDown(m->position().toPoint().x(), m->position().toPoint().y());
                 } else if (m->button() == Qt::RightButton) {
-                    editor_->rightDown(m->buttons() & Qt::LeftButton);
+                    if ((m->buttons() & Qt::LeftButton) && editor_->dragging) {
+                        editor_->rightDown(true);
+                    } else if (shell_.frame) {
+                        shell_.frame->contextMenu()->popup(m->globalPosition().toPoint());
+                    }
                 }
                 break;
             }
@@ -461,15 +478,6 @@ void EditorView::keyPress(QKeyEvent* e) {
             const QString t = e->text();
             if (t.size() == 1) ch = t.at(0).unicode() <= 0xFF ? t.at(0).unicode() : 0x80;
         }
-    }
-    if ((mods & control) && !(mods & shift) &&
-        (e->key() == Qt::Key_X || e->key() == Qt::Key_C || e->key() == Qt::Key_V)) {
-        // FIXME: these belong to the frame's Edit menu once it exists.
-        shell_.shared->currentBuffer = 0;
-        if (e->key() == Qt::Key_X) editor_->deleteSelection(true);
-        if (e->key() == Qt::Key_C) editor_->yankSelection();
-        if (e->key() == Qt::Key_V) editor_->paste(0);
-        return;
     }
     const bool discard = editor_->keyDown(key, mods);
     if (ch >= 0 && !discard) editor_->charTyped(static_cast<unsigned char>(ch));

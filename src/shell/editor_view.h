@@ -40,8 +40,8 @@ public:
     void showCaret(bool visible) override;
     void setScrollRange(ScrollBar bar, int32_t min, int32_t max) override;
     void setScrollPos(ScrollBar bar, int32_t pos) override;
-    void repaintStatus(StatusField) override {}
-    void repaintWindowStatus() override {}
+    void repaintStatus(StatusField field) override;
+    void repaintWindowStatus() override;
     void setBusy(bool busy) override;
     void discardPendingClick() override;
     void captureMouse(bool) override {}

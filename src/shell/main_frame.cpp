@@ -1,40 +1,285 @@
+// The frame: its creation, the windows in its MDI area, opening files, and closing down.
+
 #include "shell/main_frame.h"
 
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QUrl>
+#include <QVBoxLayout>
 
 #include "editor/guard.h"
+#include "shell/dialogs.h"
 #include "shell/editor_view.h"
+#include "shell/status_bar.h"
 
 namespace qdx {
+namespace {
 
-MainFrame::MainFrame(ShellState& shell) : shell_(shell), mdi_(new QMdiArea(this)) {
+QRect toQRect(const SettingsRect& r) { return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1)); }
+SettingsRect fromQRect(const QRect& r) { return SettingsRect{r.left(), r.top(), r.right() + 1, r.bottom() + 1}; }
+
+}  // namespace
+
+MainFrame::MainFrame(ShellState& shell, Settings& settings, bool commandLineEmpty)
+    : shell_(shell), settings_(settings), mdi_(new QMdiArea) {
     setWindowTitle(QStringLiteral("Quendrix Lite"));
-    setCentralWidget(mdi_);
-    resize(900, 650);
+    if (commandLineEmpty) {
+        if (const std::optional<SettingsRect> pos = settings_.readFramePosition()) setGeometry(toQRect(*pos));
+    } else {
+        resize(900, 650);
+    }
+    shell_.frame = this;
+
+    auto* central = new QWidget;
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    status_ = new StatusBar(*shell_.shared, [this]() -> const FileEditor* {
+        EditorView* v = activeEditor();
+        return v ? &v->editor() : nullptr;
+    });
+    column->addWidget(mdi_, 1);
+    column->addWidget(status_);
+    setCentralWidget(central);
+    connect(mdi_, &QMdiArea::subWindowActivated, this, [this] { status_->repaintWindowFields(); });
+
+    buildMenus();
+    // The preferences that start alike in every run, and those the settings keep.
+    Preferences& prefs = shell_.shared->prefs;
+    prefs.autoIndent = false;
+    prefs.viModeNever = true;
+    prefs.viModeDefault = false;
+    prefs.mouseClickExitsVi = false;
+    shell_.shared->setTabWidth(8);
+    shell_.setFont(EditorFont::defaultFont());
+    prefs.confirmRefresh = settings_.readConfirmRefresh();
+    prefs.allowDuplicates = settings_.readAllowDuplicates();
+    searchDialogRect = settings_.readSearchDialogRect(searchDialogRect);
+    shell_.shared->mruList = settings_.readRecentFiles();
+    setAcceptDrops(true);
+    qApp->installEventFilter(this);
 }
 
-EditorView* MainFrame::openInWindow(const std::string& path, Qt::WindowStates state, int32_t caretLine,
-                                    int32_t topLine) {
-    auto* view = new EditorView(shell_);
-    QMdiSubWindow* sub = mdi_->addSubWindow(view);
+MainFrame::~MainFrame() {
+    qApp->removeEventFilter(this);
+    shell_.frame = nullptr;
+}
+
+EditorView* MainFrame::viewOf(QMdiSubWindow* sub) const { return sub ? qobject_cast<EditorView*>(sub->widget()) : nullptr; }
+
+EditorView* MainFrame::activeEditor() const { return viewOf(mdi_->currentSubWindow()); }
+
+std::vector<EditorView*> MainFrame::views() const {
+    std::vector<EditorView*> out;
+    for (QMdiSubWindow* sub : mdi_->subWindowList()) {
+        if (EditorView* v = viewOf(sub)) out.push_back(v);
+    }
+    return out;
+}
+
+Qt::WindowStates MainFrame::newWindowShowState() const {
+    QMdiSubWindow* sub = mdi_->currentSubWindow();
+    if (!sub || sub->isMaximized() || sub->isMinimized()) return Qt::WindowMaximized;
+    return Qt::WindowNoState;
+}
+
+static EditorView* addView(ShellState& shell, QMdiArea* mdi, Qt::WindowStates state, std::optional<QRect> rect) {
+    auto* view = new EditorView(shell);
+    QMdiSubWindow* sub = mdi->addSubWindow(view);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->installEventFilter(view);
+    if (rect) sub->setGeometry(*rect);
     sub->setWindowState(state);
     sub->show();
-    guarded(*view, [&] { view->editor().openAt(path, caretLine, topLine); });
-    view->setFocus();
     return view;
 }
 
-EditorView* MainFrame::activeEditor() const {
-    QMdiSubWindow* sub = mdi_->activeSubWindow();
-    return sub ? qobject_cast<EditorView*>(sub->widget()) : nullptr;
+EditorView* MainFrame::openInWindow(const std::string& path, Qt::WindowStates state, int32_t caretLine,
+                                    int32_t topLine, std::optional<QRect> rect) {
+    EditorView* view = nullptr;
+    try {
+        view = addView(shell_, mdi_, state, rect);
+    } catch (const std::bad_alloc&) {
+        QMessageBox::critical(this, QStringLiteral("Out Of Memory"), QStringLiteral("Unable to open window."));
+        return nullptr;
+    }
+    guarded(*view, [&] { view->editor().openAt(path, caretLine, topLine); });
+    return view;
 }
 
-// FIXME: a first cut; an open window on the file should be reused.
+EditorView* MainFrame::createUntitled(Qt::WindowStates state) {
+    EditorView* view = nullptr;
+    try {
+        view = addView(shell_, mdi_, state, std::nullopt);
+    } catch (const std::bad_alloc&) {
+        QMessageBox::critical(this, QStringLiteral("Out Of Memory"), QStringLiteral("Unable to open window."));
+        return nullptr;
+    }
+    view->editor().createUntitled();
+    return view;
+}
+
+void MainFrame::focusWindow(EditorView* view, bool maximize) {
+    QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(view->parentWidget());
+    if (sub) {
+        if (maximize) sub->showMaximized();
+        mdi_->setActiveSubWindow(sub);
+    }
+    view->setFocus();
+}
+
+EditorView* MainFrame::openCommandLineFiles(const std::vector<std::string>& args) {
+    EditorView* first = nullptr;
+    for (const std::string& arg : args) {
+        if (arg == "-d") continue;
+        EditorView* v = openInWindow(arg, first ? Qt::WindowNoState : Qt::WindowMaximized);
+        if (!v) break;  // out of memory: the rest are not attempted
+        if (!first) first = v;
+    }
+    return first;
+}
+
+void MainFrame::openDroppedFiles(const std::vector<std::string>& paths) {
+    const Qt::WindowStates state = newWindowShowState();
+    EditorView* first = nullptr;
+    for (const std::string& p : paths) {
+        EditorView* v = openInWindow(p, Qt::WindowNoState);
+        if (!v) break;
+        if (!first) first = v;
+    }
+    if (first) {
+        QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(first->parentWidget());
+        if (sub) sub->setWindowState(state);
+        focusWindow(first);
+    }
+}
+
+bool MainFrame::checkAlreadyOpen(const std::string& path) {
+    const std::string canonical = canonicalPath(path);
+    EditorView* found = nullptr;
+    for (FileEditor* e : shell_.shared->editors()) {
+        if (e->fileName == canonical) {
+            for (EditorView* v : views()) {
+                if (&v->editor() == e) found = v;
+            }
+            break;
+        }
+    }
+    if (!found) return false;
+    if (shell_.shared->prefs.allowDuplicates) {
+        const auto answer = QMessageBox::question(
+            this, QStringLiteral("Open File"),
+            QString::fromStdString("File " + path + "\nis already open.  Bring to top?"),
+            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        if (answer == QMessageBox::No) return false;
+        if (answer == QMessageBox::Cancel) return true;
+    }
+    focusWindow(found);
+    return true;
+}
+
 void MainFrame::jumpTo(const std::string& path, int32_t line) {
-    EditorView* view = openInWindow(path, Qt::WindowNoState);
+    if (isMinimized()) showNormal();
+    EditorView* view = nullptr;
+    for (FileEditor* e : shell_.shared->editors()) {
+        if (e->fileName != path) continue;
+        for (EditorView* v : views()) {
+            if (&v->editor() == e) view = v;
+        }
+        break;
+    }
+    if (view) {
+        focusWindow(view);
+    } else {
+        view = openInWindow(path, newWindowShowState());
+        if (!view) return;
+        focusWindow(view);
+    }
+    view->viewport()->repaint();
     guarded(*view, [&] { view->editor().jumpToLine(line); });
+}
+
+void MainFrame::dragEnterEvent(QDragEnterEvent* e) {
+    if (!e->mimeData()->hasUrls()) return;
+    for (const QUrl& url : e->mimeData()->urls()) {
+        if (url.isLocalFile()) {
+            e->acceptProposedAction();
+            return;
+        }
+    }
+}
+
+void MainFrame::dropEvent(QDropEvent* e) {
+    std::vector<std::string> paths;
+    for (const QUrl& url : e->mimeData()->urls()) {
+        if (url.isLocalFile()) paths.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
+    }
+    e->acceptProposedAction();
+    openDroppedFiles(paths);
+}
+
+bool MainFrame::saveSettings() {
+    // Every window first: one Cancel stops everything and nothing is written.
+    for (EditorView* v : views()) {
+        bool mayClose = false;
+        guarded(*v, [&] { mayClose = v->editor().queryClose(); });
+        if (!mayClose) return false;
+    }
+    ShutdownSettings s;
+    s.layoutEnabled = layoutEnabled;
+    s.framePosition = fromQRect(normalGeometry());
+    s.frameMaximized = isMaximized();
+    s.searchDialogRect = searchDialogRect;
+    const Preferences& prefs = shell_.shared->prefs;
+    s.autoIndent = prefs.autoIndent;
+    s.confirmRefresh = prefs.confirmRefresh;
+    s.mouseClickExitsVi = prefs.mouseClickExitsVi;
+    s.allowDuplicates = prefs.allowDuplicates;
+    s.viNever = prefs.viModeNever;
+    s.viDefault = prefs.viModeDefault;
+    s.tabWidth = shell_.shared->tabWidth();
+    s.fontChanged = fontChanged;
+    if (fontChanged) {
+        const QFont& f = shell_.editorFont->font();
+        s.font.face = f.family().toStdString();
+        s.font.style = f.styleName().isEmpty() ? std::string("Regular") : f.styleName().toStdString();
+        s.font.height = -f.pointSize();
+        s.font.weight = f.weight();
+        s.font.charSet = 0;
+    }
+    s.recentFiles = shell_.shared->mruList;
+    for (FileEditor* e : shell_.shared->editors()) {
+        if (e->fileName.empty()) continue;
+        LayoutWindow w;
+        w.path = e->fileName;
+        w.caretLine = static_cast<uint32_t>(e->caret.line);
+        w.topLine = static_cast<uint32_t>(e->topLine);
+        w.rect = SettingsRect{e->restoredRect.left, e->restoredRect.top, e->restoredRect.right, e->restoredRect.bottom};
+        for (EditorView* v : views()) {
+            if (&v->editor() != e) continue;
+            const QWidget* sub = v->parentWidget();
+            w.state = sub->isMaximized() ? kWindowMaximized : sub->isMinimized() ? kWindowMinimized : kWindowNormal;
+        }
+        s.windows.push_back(std::move(w));
+    }
+    settings_.saveSettings(s);
+    return true;
+}
+
+void MainFrame::closeEvent(QCloseEvent* e) {
+    if (!closing_ && !saveSettings()) {
+        e->ignore();
+        return;
+    }
+    // The windows go with the frame without asking again.
+    closing_ = true;
+    shell_.closingDown = true;
+    e->accept();
 }
 
 }  // namespace qdx

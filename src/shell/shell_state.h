@@ -9,6 +9,8 @@
 
 namespace qdx {
 
+class MainFrame;
+
 struct ShellState {
     explicit ShellState(std::unique_ptr<SharedState> state) : shared(std::move(state)) {}
 
@@ -21,6 +23,10 @@ struct ShellState {
 
     std::unique_ptr<SharedState> shared;
     std::unique_ptr<EditorFont> editorFont;
+    // The frame, once it exists: the status bar and the context menu are its.
+    MainFrame* frame = nullptr;
+    // The program is ending: windows close without asking again.
+    bool closingDown = false;
 };
 
 }  // namespace qdx

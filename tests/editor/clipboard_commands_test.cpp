@@ -99,3 +99,27 @@ TEST(ClipboardCommands, KeypadYankPutAndDelete) {
 
 }  // namespace
 }  // namespace qdx
+
+namespace qdx {
+namespace {
+
+TEST(ShiftCommands, ShiftTheSelectedLines) {
+    test::EditorHarness h;
+    h.load("^a\n\n  b|\nc");
+    h.ed.shiftLines(h.ed.anchor, true);
+    EXPECT_EQ(h.text(), "\t|a\n\n\t  b\nc");
+    h.ed.caret = TextPos(0, 2);
+    h.ed.loadLine();
+    h.ed.shiftLines(TextPos(0, 0), false);
+    EXPECT_EQ(h.text(), "|a\n\n  b\nc");
+    ASSERT_TRUE(h.ed.undoChange());
+    EXPECT_EQ(test::linesOf(h.ed.store), (std::vector<std::string>{"\ta", "", "\t  b", "c"}));
+
+    h.load("|" + std::string(2048, 'x'));
+    h.ed.shiftLines(TextPos(0, 0), true);
+    ASSERT_EQ(h.port.messages.size(), 1u);
+    EXPECT_EQ(h.port.messages[0].text, "Shift would overflow line.");
+}
+
+}  // namespace
+}  // namespace qdx

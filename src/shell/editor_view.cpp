@@ -5,8 +5,8 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QMenu>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
 #include <QScrollBar>
@@ -37,23 +37,6 @@ private:
     const EditorFont& font_;
     int32_t right_;
 };
-
-QMessageBox::Icon qtIcon(Icon icon) {
-    switch (icon) {
-        case Icon::error:
-            return QMessageBox::Critical;
-        case Icon::warning:
-        case Icon::exclamation:
-            return QMessageBox::Warning;
-        case Icon::information:
-            return QMessageBox::Information;
-        case Icon::question:
-            return QMessageBox::Question;
-        case Icon::none:
-            break;
-    }
-    return QMessageBox::NoIcon;
-}
 
 ScrollCode scrollCodeOf(int action) {
     switch (action) {
@@ -107,32 +90,7 @@ QWidget* EditorView::mdiWindow() const {
 }
 
 Answer EditorView::message(const std::string& text, const std::string& caption, Icon icon, Buttons buttons) {
-    QMessageBox::StandardButtons qb = QMessageBox::Ok;
-    switch (buttons) {
-        case Buttons::ok:
-            qb = QMessageBox::Ok;
-            break;
-        case Buttons::okCancel:
-            qb = QMessageBox::Ok | QMessageBox::Cancel;
-            break;
-        case Buttons::yesNo:
-            qb = QMessageBox::Yes | QMessageBox::No;
-            break;
-        case Buttons::yesNoCancel:
-            qb = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-            break;
-    }
-    QMessageBox box(qtIcon(icon), QString::fromStdString(caption), QString::fromStdString(text), qb, this);
-    switch (box.exec()) {
-        case QMessageBox::Yes:
-            return Answer::yes;
-        case QMessageBox::No:
-            return Answer::no;
-        case QMessageBox::Cancel:
-            return Answer::cancel;
-        default:
-            return Answer::ok;
-    }
+    return shell_.message(this, text, caption, icon, buttons);
 }
 
 void EditorView::beep(BeepKind) {
@@ -230,7 +188,9 @@ void EditorView::repaintWindowStatus() {
     if (shell_.frame) shell_.frame->statusStrip()->repaintWindowFields();
 }
 
-bool EditorView::isActiveView() const { return shell_.frame && shell_.frame->activeEditor() == this; }
+bool EditorView::isActiveView() const {
+    return shell_.frame && shell_.frame->activeEditor() == this;
+}
 
 void EditorView::setBusy(bool busy) {
     if (busy) {

@@ -63,6 +63,8 @@ private:
     void scrollAction(ScrollBar bar, int action);
     QWidget* mdiWindow() const;
     QRect caretRect() const;
+    // The status bar shows the active window; the others' changes need no repaint.
+    bool isActiveView() const;
 
     ShellState& shell_;
     std::unique_ptr<FileEditor> editor_;

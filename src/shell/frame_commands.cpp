@@ -41,7 +41,8 @@ void MainFrame::buildMenus() {
     addCommand(fileMenu_, cmdClose, QStringLiteral("&Close\tCtrl+Q"), QKeySequence(Qt::CTRL | Qt::Key_Q));
     addCommand(fileMenu_, cmdSave, QStringLiteral("&Save\tCtrl+S"), QKeySequence(Qt::CTRL | Qt::Key_S));
     addCommand(fileMenu_, cmdSaveAs, QStringLiteral("Save &As..."));
-    addCommand(fileMenu_, cmdSaveAll, QStringLiteral("Save A&ll\tCtrl+A"), QKeySequence(Qt::CTRL | Qt::Key_A));
+    addCommand(fileMenu_, cmdSaveAll, QStringLiteral("Save A&ll\tCtrl+A"),
+               QKeySequence(Qt::CTRL | Qt::Key_A));
     addCommand(fileMenu_, cmdRefresh, QStringLiteral("&Refresh\tCtrl+R"), QKeySequence(Qt::CTRL | Qt::Key_R));
     fileMenu_->addSeparator();
     addCommand(fileMenu_, cmdInfo, QStringLiteral("&Info...\tCtrl+G"), QKeySequence(Qt::CTRL | Qt::Key_G));
@@ -70,7 +71,8 @@ void MainFrame::buildMenus() {
     search->addSeparator();
     addCommand(search, cmdMatchDelim, QStringLiteral("&Match Delim\tF6"), QKeySequence(Qt::Key_F6));
     search->addSeparator();
-    addCommand(search, cmdGoToLine, QStringLiteral("Go &To Line...\tCtrl+T"), QKeySequence(Qt::CTRL | Qt::Key_T));
+    addCommand(search, cmdGoToLine, QStringLiteral("Go &To Line...\tCtrl+T"),
+               QKeySequence(Qt::CTRL | Qt::Key_T));
 
     QMenu* prefs = bar->addMenu(QStringLiteral("&Preferences"));
     addCommand(prefs, cmdAutoIndent, QStringLiteral("&Auto Indent"))->setCheckable(true);
@@ -152,8 +154,8 @@ void MainFrame::enableMenus() {
     if (isMinimized()) return;
     EditorView* v = activeEditor();
     const bool has = v != nullptr;
-    for (int id : {cmdClose, cmdSave, cmdSaveAs, cmdTileRows, cmdTileColumns, cmdCascade, cmdCut, cmdCopy, cmdDelete,
-                   cmdPaste, cmdSaveAll, cmdRefresh, cmdInfo, cmdUndoLine, cmdUndo}) {
+    for (int id : {cmdClose, cmdSave, cmdSaveAs, cmdTileRows, cmdTileColumns, cmdCascade, cmdCut, cmdCopy,
+                   cmdDelete, cmdPaste, cmdSaveAll, cmdRefresh, cmdInfo, cmdUndoLine, cmdUndo}) {
         action(id)->setEnabled(has);
     }
     // Searching, going to a line, printing and help have no operation yet.
@@ -186,7 +188,8 @@ void MainFrame::enableMenus() {
 bool MainFrame::matchesAccelerator(const QKeyEvent* e) const {
     const QKeySequence pressed(e->keyCombination());
     for (const auto& [id, a] : actions_) {
-        if (!a->shortcut().isEmpty() && a->shortcut().matches(pressed) == QKeySequence::ExactMatch) return true;
+        if (!a->shortcut().isEmpty() && a->shortcut().matches(pressed) == QKeySequence::ExactMatch)
+            return true;
     }
     return false;
 }
@@ -215,8 +218,10 @@ QMenu* MainFrame::contextMenu() {
     context_->addSeparator();
     QMenu* buffers = context_->addMenu(QStringLiteral("Set &Buffer"));
     add(buffers, cmdBufferClipboard, QStringLiteral("Clipboard"));
-    for (int i = 0; i < 5; ++i) add(buffers, cmdBufferA + i, QStringLiteral("&%1").arg(QChar('a' + i)));
-    for (int i = 0; i < 5; ++i) add(buffers, cmdAppendA + i, QString(QChar('A' + i)));
+    for (int i = 0; i < 5; ++i)
+        add(buffers, cmdBufferA + i, QStringLiteral("&%1").arg(QChar('a' + i)));
+    for (int i = 0; i < 5; ++i)
+        add(buffers, cmdAppendA + i, QString(QChar('A' + i)));
     return context_;
 }
 
@@ -231,25 +236,42 @@ void MainFrame::editCommand(int id) {
     }
     guarded(*v, [&] {
         switch (id) {
-            case cmdCut: ed.deleteSelection(true); break;
-            case cmdCopy: ed.yankSelection(); break;
-            case cmdPaste: ed.paste(0); break;
-            case cmdDelete: ed.deleteSelection(false); break;
-            case cmdCtxDelete: ed.deleteSelection(true); break;
-            case cmdCtxYank: ed.yankSelection(); break;
+            case cmdCut:
+                ed.deleteSelection(true);
+                break;
+            case cmdCopy:
+                ed.yankSelection();
+                break;
+            case cmdPaste:
+                ed.paste(0);
+                break;
+            case cmdDelete:
+                ed.deleteSelection(false);
+                break;
+            case cmdCtxDelete:
+                ed.deleteSelection(true);
+                break;
+            case cmdCtxYank:
+                ed.yankSelection();
+                break;
             case cmdPut:
                 // As vi p: the current buffer after the caret.
                 ed.clearSelection();
                 ed.paste(1);
                 shared.lastInsert = "p";
                 break;
-            case cmdUndoLine: ed.undoLine(); break;
-            case cmdUndo: ed.undoChange(); break;
+            case cmdUndoLine:
+                ed.undoLine();
+                break;
+            case cmdUndo:
+                ed.undoChange();
+                break;
             case cmdShiftLeft:
             case cmdShiftRight:
                 if (ed.hasSelection()) ed.shiftLines(ed.anchor, id == cmdShiftRight);
                 break;
-            default: break;
+            default:
+                break;
         }
     });
 }
@@ -258,12 +280,16 @@ void MainFrame::command(int id) {
     EditorView* v = activeEditor();
     Preferences& p = shell_.shared->prefs;
     switch (id) {
-        case cmdExit: close(); break;
+        case cmdExit:
+            close();
+            break;
         case cmdNew: {
             if (EditorView* made = createUntitled(newWindowShowState())) focusWindow(made);
             break;
         }
-        case cmdOpen: open(); break;
+        case cmdOpen:
+            open();
+            break;
         case cmdSave:
             if (v) guarded(*v, [&] { v->editor().saveFile(); });
             break;
@@ -280,18 +306,42 @@ void MainFrame::command(int id) {
         case cmdCloseWindow:
             if (QMdiSubWindow* sub = mdi_->currentSubWindow()) sub->close();
             break;
-        case cmdInfo: showInfo(); break;
-        case cmdTileRows: arrange(true); break;
-        case cmdTileColumns: arrange(false); break;
-        case cmdCascade: mdi_->cascadeSubWindows(); break;
-        case cmdAutoIndent: p.autoIndent = !p.autoIndent; break;
-        case cmdConfirmRefresh: p.confirmRefresh = !p.confirmRefresh; break;
-        case cmdAllowDuplicates: p.allowDuplicates = !p.allowDuplicates; break;
-        case cmdViDefault: p.viModeDefault = !p.viModeDefault; break;
-        case cmdViNever: p.viModeNever = !p.viModeNever; break;
-        case cmdMouseExitsVi: p.mouseClickExitsVi = !p.mouseClickExitsVi; break;
-        case cmdTabWidth: chooseTabWidth(); break;
-        case cmdFont: chooseFont(); break;
+        case cmdInfo:
+            showInfo();
+            break;
+        case cmdTileRows:
+            arrange(true);
+            break;
+        case cmdTileColumns:
+            arrange(false);
+            break;
+        case cmdCascade:
+            mdi_->cascadeSubWindows();
+            break;
+        case cmdAutoIndent:
+            p.autoIndent = !p.autoIndent;
+            break;
+        case cmdConfirmRefresh:
+            p.confirmRefresh = !p.confirmRefresh;
+            break;
+        case cmdAllowDuplicates:
+            p.allowDuplicates = !p.allowDuplicates;
+            break;
+        case cmdViDefault:
+            p.viModeDefault = !p.viModeDefault;
+            break;
+        case cmdViNever:
+            p.viModeNever = !p.viModeNever;
+            break;
+        case cmdMouseExitsVi:
+            p.mouseClickExitsVi = !p.mouseClickExitsVi;
+            break;
+        case cmdTabWidth:
+            chooseTabWidth();
+            break;
+        case cmdFont:
+            chooseFont();
+            break;
         case cmdAbout: {
             AboutDialog about(QString::fromStdString(settings_.path()), this);
             about.exec();
@@ -323,7 +373,8 @@ void MainFrame::command(int id) {
                 editCommand(id);
             }
     }
-    for (int pref : {cmdAutoIndent, cmdConfirmRefresh, cmdAllowDuplicates, cmdViDefault, cmdViNever, cmdMouseExitsVi}) {
+    for (int pref :
+         {cmdAutoIndent, cmdConfirmRefresh, cmdAllowDuplicates, cmdViDefault, cmdViNever, cmdMouseExitsVi}) {
         if (id == pref) enableMenus();  // the check marks follow at once
     }
 }

@@ -1,6 +1,16 @@
-// quendrix: opens each file named on the command line in a window of its own.
+// quendrix: the editor. Started with file names it opens each in a window of its own; started without
+// any it brings back the windows of the last run. `quendrix --jump PATH LINE` asks a running editor to
+// show a file at a line.
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <QApplication>
+#include <QMdiSubWindow>
+#include <QSessionManager>
+#include <QSocketNotifier>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +25,13 @@
 
 namespace {
 
+const char kUsage[] =
+    "usage: quendrix [FILE...]\n"
+    "       quendrix --jump PATH LINE\n"
+    "Opens each FILE in a window of its own; without files, the windows of the last run come back.\n"
+    "--jump shows PATH at LINE (1 is the first line) in the editor that is already running; it exits 0\n"
+    "when the editor took the request, 1 when none did (with the reason), 2 for wrong usage.\n";
+
 bool haveDisplay() {
     const char* platform = std::getenv("QT_QPA_PLATFORM");
     if (platform && *platform) return true;
@@ -23,20 +40,70 @@ bool haveDisplay() {
     return (x && *x) || (wayland && *wayland);
 }
 
+// SIGTERM and SIGHUP end the program through the event loop: no questions, temporary files removed.
+int signalPipe[2] = {-1, -1};
+
+void onSignal(int) {
+    const char c = 1;
+    if (write(signalPipe[1], &c, 1) < 0) {
+        // Nothing to do about it in a signal handler.
+    }
+}
+
+void catchEndSignals(QApplication& app, qdx::ShellState& shell) {
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0) return;
+    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [&shell] {
+        char c;
+        if (read(signalPipe[0], &c, 1) < 0) return;
+        shell.closingDown = true;
+        QApplication::exit(0);
+    });
+    struct sigaction sa;
+    std::memset(&sa, 0, sizeof sa);
+    sa.sa_handler = onSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGHUP, &sa, nullptr);
+}
+
+// The windows of the last run, in the order they were saved; the one that was maximised is returned.
+qdx::EditorView* restoreWindowLayout(qdx::MainFrame& frame, const qdx::Settings& settings) {
+    qdx::EditorView* maximized = nullptr;
+    for (const qdx::LayoutWindow& w : settings.readWindowLayout()) {
+        std::optional<QRect> rect;
+        if (w.rect)
+            rect = QRect(QPoint(w.rect->left, w.rect->top), QPoint(w.rect->right - 1, w.rect->bottom - 1));
+        const Qt::WindowStates state =
+            w.state == qdx::kWindowMinimized ? Qt::WindowMinimized : Qt::WindowNoState;
+        qdx::EditorView* v = frame.openInWindow(w.path, state, static_cast<int32_t>(w.caretLine),
+                                                static_cast<int32_t>(w.topLine), rect);
+        if (!v) break;  // out of memory: the windows made so far stay
+        if (w.state == qdx::kWindowMaximized) maximized = v;
+        auto* sub = qobject_cast<QMdiSubWindow*>(v->parentWidget());
+        if (sub && w.state == qdx::kWindowNormal) sub->raise();
+        if (sub && w.state == qdx::kWindowMinimized) sub->lower();
+    }
+    return maximized;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     // Another program asking the running editor to show a file: no window, no display needed.
     if (argc > 1 && std::strcmp(argv[1], "--jump") == 0) return qdx::runJumpCommand(argc - 2, argv + 2);
 
-    std::vector<std::string> files;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0) {
-            std::printf("usage: quendrix [FILE...]\nOpens each FILE in a window of its own.\n");
+    std::vector<std::string> args(argv + 1, argv + argc);
+    for (const std::string& a : args) {
+        if (a == "--help" || a == "-h") {
+            std::fputs(kUsage, stdout);
             return 0;
         }
-        if (std::strcmp(argv[i], "-d") == 0) continue;
-        files.emplace_back(argv[i]);
+        if (a == "--version") {
+            std::puts("quendrix (Quendrix Lite) 1.0");
+            return 0;
+        }
     }
     if (!haveDisplay()) {
         std::fprintf(
@@ -45,23 +112,44 @@ int main(int argc, char** argv) {
             "Run it in a desktop session, or under a virtual display: xvfb-run -a quendrix FILE...\n");
         return 1;
     }
+    const bool commandLineEmpty = args.empty();
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quendrix Lite"));
+    QApplication::setDesktopFileName(QStringLiteral("quendrix"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/quendrix.svg")));
 
+    qdx::Settings settings;
     qdx::QtClipboard clipboard;
     qdx::ShellState shell(std::make_unique<qdx::SharedState>(clipboard));
-    shell.shared->setTabWidth(8);
-    shell.setFont(qdx::EditorFont::defaultFont());
+    qdx::MainFrame frame(shell, settings, commandLineEmpty);
+    if (settings.readMaximized()) {
+        frame.showMaximized();
+    } else {
+        frame.show();
+    }
 
-    qdx::MainFrame frame(shell);
-    frame.show();
+    qdx::EditorView* focus = nullptr;
+    if (commandLineEmpty) {
+        frame.layoutEnabled = true;
+        focus = restoreWindowLayout(frame, settings);
+    } else {
+        focus = frame.openCommandLineFiles(args);
+    }
+    if (focus) {
+        frame.focusWindow(focus, true);
+    } else if (qdx::EditorView* active = frame.activeEditor()) {
+        frame.focusWindow(active);
+    }
 
     qdx::JumpServer jumpServer;
     QObject::connect(&jumpServer, &qdx::JumpServer::jumpRequested, &frame, &qdx::MainFrame::jumpTo);
     jumpServer.start(qdx::jumpDirectory());
-    for (size_t i = 0; i < files.size(); ++i) {
-        frame.openInWindow(files[i], i == 0 ? Qt::WindowMaximized : Qt::WindowNoState);
-    }
-    if (!files.empty()) frame.mdiArea()->setActiveSubWindow(frame.mdiArea()->subWindowList().front());
+
+    // The end of the desktop session asks like Exit does; a Cancel keeps the session going.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &frame, [&frame](QSessionManager& manager) {
+        if (!frame.saveSettings()) manager.cancel();
+    });
+    catchEndSignals(app, shell);
     return app.exec();
 }

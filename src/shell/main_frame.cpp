@@ -20,8 +20,12 @@
 namespace qdx {
 namespace {
 
-QRect toQRect(const SettingsRect& r) { return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1)); }
-SettingsRect fromQRect(const QRect& r) { return SettingsRect{r.left(), r.top(), r.right() + 1, r.bottom() + 1}; }
+QRect toQRect(const SettingsRect& r) {
+    return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
+}
+SettingsRect fromQRect(const QRect& r) {
+    return SettingsRect{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+}
 
 }  // namespace
 
@@ -70,9 +74,13 @@ MainFrame::~MainFrame() {
     shell_.frame = nullptr;
 }
 
-EditorView* MainFrame::viewOf(QMdiSubWindow* sub) const { return sub ? qobject_cast<EditorView*>(sub->widget()) : nullptr; }
+EditorView* MainFrame::viewOf(QMdiSubWindow* sub) const {
+    return sub ? qobject_cast<EditorView*>(sub->widget()) : nullptr;
+}
 
-EditorView* MainFrame::activeEditor() const { return viewOf(mdi_->currentSubWindow()); }
+EditorView* MainFrame::activeEditor() const {
+    return viewOf(mdi_->currentSubWindow());
+}
 
 std::vector<EditorView*> MainFrame::views() const {
     std::vector<EditorView*> out;
@@ -88,7 +96,8 @@ Qt::WindowStates MainFrame::newWindowShowState() const {
     return Qt::WindowNoState;
 }
 
-static EditorView* addView(ShellState& shell, QMdiArea* mdi, Qt::WindowStates state, std::optional<QRect> rect) {
+static EditorView* addView(ShellState& shell, QMdiArea* mdi, Qt::WindowStates state,
+                           std::optional<QRect> rect) {
     auto* view = new EditorView(shell);
     QMdiSubWindow* sub = mdi->addSubWindow(view);
     sub->setAttribute(Qt::WA_DeleteOnClose);
@@ -105,7 +114,7 @@ EditorView* MainFrame::openInWindow(const std::string& path, Qt::WindowStates st
     try {
         view = addView(shell_, mdi_, state, rect);
     } catch (const std::bad_alloc&) {
-        QMessageBox::critical(this, QStringLiteral("Out Of Memory"), QStringLiteral("Unable to open window."));
+        shell_.message(this, "Unable to open window.", "Out Of Memory", Icon::error);
         return nullptr;
     }
     guarded(*view, [&] { view->editor().openAt(path, caretLine, topLine); });
@@ -117,7 +126,7 @@ EditorView* MainFrame::createUntitled(Qt::WindowStates state) {
     try {
         view = addView(shell_, mdi_, state, std::nullopt);
     } catch (const std::bad_alloc&) {
-        QMessageBox::critical(this, QStringLiteral("Out Of Memory"), QStringLiteral("Unable to open window."));
+        shell_.message(this, "Unable to open window.", "Out Of Memory", Icon::error);
         return nullptr;
     }
     view->editor().createUntitled();
@@ -172,12 +181,10 @@ bool MainFrame::checkAlreadyOpen(const std::string& path) {
     }
     if (!found) return false;
     if (shell_.shared->prefs.allowDuplicates) {
-        const auto answer = QMessageBox::question(
-            this, QStringLiteral("Open File"),
-            QString::fromStdString("File " + path + "\nis already open.  Bring to top?"),
-            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-        if (answer == QMessageBox::No) return false;
-        if (answer == QMessageBox::Cancel) return true;
+        const Answer answer = shell_.message(this, "File " + path + "\nis already open.  Bring to top?",
+                                             "Open File", Icon::question, Buttons::yesNoCancel);
+        if (answer == Answer::no) return false;
+        if (answer == Answer::cancel) return true;
     }
     focusWindow(found);
     return true;
@@ -259,11 +266,14 @@ bool MainFrame::saveSettings() {
         w.path = e->fileName;
         w.caretLine = static_cast<uint32_t>(e->caret.line);
         w.topLine = static_cast<uint32_t>(e->topLine);
-        w.rect = SettingsRect{e->restoredRect.left, e->restoredRect.top, e->restoredRect.right, e->restoredRect.bottom};
+        w.rect = SettingsRect{e->restoredRect.left, e->restoredRect.top, e->restoredRect.right,
+                              e->restoredRect.bottom};
         for (EditorView* v : views()) {
             if (&v->editor() != e) continue;
             const QWidget* sub = v->parentWidget();
-            w.state = sub->isMaximized() ? kWindowMaximized : sub->isMinimized() ? kWindowMinimized : kWindowNormal;
+            w.state = sub->isMaximized()   ? kWindowMaximized
+                      : sub->isMinimized() ? kWindowMinimized
+                                           : kWindowNormal;
         }
         s.windows.push_back(std::move(w));
     }

@@ -2,9 +2,11 @@
 // What the Qt program shares between its windows: the editor's shared state and the editor font.
 
 #include <QFont>
+#include <functional>
 #include <memory>
 
 #include "editor/shared_state.h"
+#include "platform/prompt.h"
 #include "shell/editor_font.h"
 
 namespace qdx {
@@ -27,6 +29,13 @@ struct ShellState {
     MainFrame* frame = nullptr;
     // The program is ending: windows close without asking again.
     bool closingDown = false;
+    // When set, message boxes are answered by it instead of being shown (for tests).
+    std::function<Answer(const std::string& text, const std::string& caption, Icon icon, Buttons buttons)>
+        answerMessages;
+
+    // Shows a modal message box owned by `parent`, or lets answerMessages answer it.
+    Answer message(QWidget* parent, const std::string& text, const std::string& caption, Icon icon,
+                   Buttons buttons = Buttons::ok);
 };
 
 }  // namespace qdx

@@ -8,6 +8,7 @@
 #include "shell/editor_view.h"
 #include "shell/main_frame.h"
 #include "shell/qt_clipboard.h"
+#include "shell_fixture.h"
 #include "support/temp_env.h"
 
 namespace qdx {
@@ -39,22 +40,16 @@ TEST(QtClipboardTest, OwnTextComesBackAsItsBytes) {
     EXPECT_EQ(cb.text(), "x\r\ny\r\nz\xc3\xa9");
 }
 
-class DragTest : public ::testing::Test {
+class DragTest : public test::FrameTest {
 protected:
     void SetUp() override {
+        FrameTest::SetUp();
         path = scratch.file("drag.txt");
         std::string text;
         for (int i = 0; i < 10; ++i)
             text += "line number " + std::to_string(i) + "\n";
         test::writeBytes(path, text);
-        shell.shared->setTabWidth(8);
-        shell.setFont(EditorFont::defaultFont());
-        frame.resize(800, 600);
-        frame.show();
-        view = frame.openInWindow(path, Qt::WindowMaximized);
-        QApplication::processEvents();
-        view->setFocus();
-        QApplication::processEvents();
+        view = open(path);
     }
     QPoint cell(int column, int row) const {
         const TextMeasure& m = shell.editorFont->measure();
@@ -62,12 +57,7 @@ protected:
                       SharedState::topMargin + row * m.lineHeight() + m.lineHeight() / 2);
     }
 
-    test::ScratchDir scratch;
     std::string path;
-    QtClipboard clipboard;
-    TempDir temp{scratch.path()};
-    ShellState shell{std::make_unique<SharedState>(clipboard, temp)};
-    MainFrame frame{shell};
     EditorView* view = nullptr;
 };
 
@@ -100,7 +90,7 @@ namespace qdx {
 namespace {
 
 TEST_F(DragTest, TheClickThatActivatesAWindowDoesNotPlaceTheCaret) {
-    EditorView* other = frame.openInWindow(scratch.file("other.txt"), Qt::WindowNoState);
+    EditorView* other = frame->openInWindow(scratch.file("other.txt"), Qt::WindowNoState);
     QApplication::processEvents();
     other->setFocus();
     QApplication::processEvents();

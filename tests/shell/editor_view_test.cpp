@@ -7,9 +7,9 @@
 #include <QMdiSubWindow>
 #include <QTest>
 
-#include "platform/memory_clipboard.h"
 #include "shell/editor_view.h"
 #include "shell/main_frame.h"
+#include "shell_fixture.h"
 #include "support/temp_env.h"
 
 namespace qdx {
@@ -32,27 +32,16 @@ double darkShare(const QImage& img, int left, int top, int width, int height) {
     return double(dark) / (width * height);
 }
 
-class EditorViewTest : public ::testing::Test {
+class EditorViewTest : public test::FrameTest {
 protected:
     void SetUp() override {
+        FrameTest::SetUp();
         path = scratch.file("tabs.txt");
         test::writeBytes(path, "a\tb\r\nline two\r\n");
-        shell.shared->setTabWidth(8);
-        shell.setFont(EditorFont::defaultFont());
-        frame.resize(800, 600);
-        frame.show();
-        view = frame.openInWindow(path, Qt::WindowMaximized);
-        QApplication::processEvents();
-        view->setFocus();
-        QApplication::processEvents();
+        view = open(path);
     }
 
-    test::ScratchDir scratch;
     std::string path;
-    MemoryClipboard clipboard;
-    TempDir temp{scratch.path()};
-    ShellState shell{std::make_unique<SharedState>(clipboard, temp)};
-    MainFrame frame{shell};
     EditorView* view = nullptr;
 };
 
@@ -67,7 +56,7 @@ TEST_F(EditorViewTest, TypingReachesTheStore) {
     QTest::keyClick(view, Qt::Key_Backspace);
     QTest::keyClick(view, Qt::Key_Tab);
     EXPECT_EQ(ed.lineText, "li\tne two");
-    EXPECT_EQ(frame.mdiArea()->activeSubWindow()->windowTitle().toStdString(), ed.fileName);
+    EXPECT_EQ(frame->mdiArea()->activeSubWindow()->windowTitle().toStdString(), ed.fileName);
 }
 
 TEST_F(EditorViewTest, TabsAndTheSelectionAreDrawnWhereTheMeasureSays) {

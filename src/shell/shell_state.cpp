@@ -1,0 +1,58 @@
+#include "shell/shell_state.h"
+
+#include <QMessageBox>
+
+namespace qdx {
+namespace {
+
+QMessageBox::Icon qtIcon(Icon icon) {
+    switch (icon) {
+        case Icon::error:
+            return QMessageBox::Critical;
+        case Icon::warning:
+        case Icon::exclamation:
+            return QMessageBox::Warning;
+        case Icon::information:
+            return QMessageBox::Information;
+        case Icon::question:
+            return QMessageBox::Question;
+        case Icon::none:
+            break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+}  // namespace
+
+Answer ShellState::message(QWidget* parent, const std::string& text, const std::string& caption, Icon icon,
+                           Buttons buttons) {
+    if (answerMessages) return answerMessages(text, caption, icon, buttons);
+    QMessageBox::StandardButtons qb = QMessageBox::Ok;
+    switch (buttons) {
+        case Buttons::ok:
+            qb = QMessageBox::Ok;
+            break;
+        case Buttons::okCancel:
+            qb = QMessageBox::Ok | QMessageBox::Cancel;
+            break;
+        case Buttons::yesNo:
+            qb = QMessageBox::Yes | QMessageBox::No;
+            break;
+        case Buttons::yesNoCancel:
+            qb = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+            break;
+    }
+    QMessageBox box(qtIcon(icon), QString::fromStdString(caption), QString::fromStdString(text), qb, parent);
+    switch (box.exec()) {
+        case QMessageBox::Yes:
+            return Answer::yes;
+        case QMessageBox::No:
+            return Answer::no;
+        case QMessageBox::Cancel:
+            return Answer::cancel;
+        default:
+            return Answer::ok;
+    }
+}
+
+}  // namespace qdx

@@ -1,0 +1,235 @@
+// The frame: which menu items apply, the check marks, the recently used files, already-open files,
+// dropped files, the jump request's window work, and what closing down asks and writes.
+
+#include <gtest/gtest.h>
+
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QTest>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "shell/status_bar.h"
+#include "shell_fixture.h"
+
+namespace qdx {
+namespace {
+
+using Cmd = MainFrame::Command;
+
+class FrameCommands : public test::FrameTest {
+protected:
+    std::string file(const std::string& name, const std::string& text = "line\r\n") {
+        const std::string p = scratch.file(name);
+        test::writeBytes(p, text);
+        return p;
+    }
+    // Answers the next message boxes in order, recording what they said.
+    void answer(std::vector<Answer> answers) {
+        queued = std::move(answers);
+        shell.answerMessages = [this](const std::string& text, const std::string& caption, Icon, Buttons) {
+            asked.push_back(caption + ": " + text);
+            if (queued.empty()) return Answer::ok;
+            const Answer a = queued.front();
+            queued.erase(queued.begin());
+            return a;
+        };
+    }
+    bool enabled(int id) {
+        frame->enableMenus();
+        return frame->action(id)->isEnabled();
+    }
+    std::vector<std::string> recentItems() {
+        frame->enableMenus();
+        std::vector<std::string> out;
+        for (QAction* a : frame->fileMenu()->actions()) {
+            if (a->text().startsWith('&') && a->text().size() > 1 && a->text()[1].isDigit()) {
+                out.push_back(a->text().toStdString());
+            }
+        }
+        return out;
+    }
+
+    std::vector<Answer> queued;
+    std::vector<std::string> asked;
+};
+
+TEST_F(FrameCommands, WithoutAWindowTheWindowCommandsAreGrayed) {
+    for (int id : {Cmd::cmdClose, Cmd::cmdSave, Cmd::cmdSaveAs, Cmd::cmdTileRows, Cmd::cmdTileColumns,
+                   Cmd::cmdCascade, Cmd::cmdCut, Cmd::cmdCopy, Cmd::cmdDelete, Cmd::cmdPaste, Cmd::cmdFind,
+                   Cmd::cmdReplace, Cmd::cmdFindNext, Cmd::cmdFindPrevious, Cmd::cmdGoToLine}) {
+        EXPECT_FALSE(enabled(id)) << id;
+    }
+    EXPECT_TRUE(enabled(Cmd::cmdNew));
+    EXPECT_TRUE(enabled(Cmd::cmdOpen));
+    QTest::keyClick(frame.get(), Qt::Key_F3);
+    QTest::keyClick(frame.get(), Qt::Key_T, Qt::ControlModifier);
+    EXPECT_EQ(frame->activeEditor(), nullptr);
+}
+
+TEST_F(FrameCommands, EditKeysFollowTheEditMenu) {
+    EditorView* v = open(file("e.txt", "hello world\r\n"));
+    EXPECT_TRUE(enabled(Cmd::cmdClose));
+    EXPECT_FALSE(enabled(Cmd::cmdCut));  // no selection
+    QTest::keyClick(v, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(v->editor().lineText, "hello world");
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(v, Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_TRUE(enabled(Cmd::cmdCut));
+    QTest::keyClick(v, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(v->editor().lineText, " world");
+    EXPECT_EQ(clipboard.text(), "hello");
+    QTest::keyClick(v, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(v->editor().lineText, "hello world");
+}
+
+TEST_F(FrameCommands, CheckMarksChangeTheWindowsAtOnce) {
+    EditorView* v = open(file("c.txt", "\tindented\r\n"));
+    frame->enableMenus();
+    EXPECT_FALSE(frame->action(Cmd::cmdAutoIndent)->isChecked());
+    EXPECT_TRUE(frame->action(Cmd::cmdViNever)->isChecked());
+    EXPECT_TRUE(frame->action(Cmd::cmdConfirmRefresh)->isChecked());  // absent from the settings: checked
+    frame->command(Cmd::cmdAutoIndent);
+    EXPECT_TRUE(frame->action(Cmd::cmdAutoIndent)->isChecked());
+    QTest::keyClick(v, Qt::Key_End);
+    QTest::keyClick(v, Qt::Key_Return);
+    EXPECT_EQ(v->editor().lineText, "\t");
+    frame->command(Cmd::cmdAllowDuplicates);
+    EXPECT_TRUE(shell.shared->prefs.allowDuplicates);
+}
+
+TEST_F(FrameCommands, RecentFilesKeepSixAndTheChosenMovesToTheHead) {
+    for (int i = 0; i < 7; ++i)
+        shell.shared->addRecentFile(file("r" + std::to_string(i) + ".txt"));
+    std::vector<std::string> items = recentItems();
+    ASSERT_EQ(items.size(), 6u);
+    EXPECT_EQ(items[0], "&1 " + scratch.file("r6.txt"));
+    EXPECT_EQ(items[5], "&6 " + scratch.file("r1.txt"));
+    frame->command(Cmd::cmdRecentFirst + 2);  // r4
+    ASSERT_NE(frame->activeEditor(), nullptr);
+    EXPECT_EQ(frame->activeEditor()->editor().fileName, scratch.file("r4.txt"));
+    items = recentItems();
+    EXPECT_EQ(items[0], "&1 " + scratch.file("r4.txt"));
+    EXPECT_EQ(items[1], "&2 " + scratch.file("r6.txt"));
+    EXPECT_EQ(items.size(), 6u);
+}
+
+TEST_F(FrameCommands, AFileOpenAlready) {
+    const std::string path = file("dup.txt");
+    EditorView* first = open(path);
+    open(file("other.txt"));
+    ASSERT_NE(frame->activeEditor(), first);
+    answer({});
+    EXPECT_TRUE(frame->checkAlreadyOpen(scratch.file("x/../dup.txt")));
+    EXPECT_TRUE(asked.empty());  // no question without duplicates
+    EXPECT_EQ(frame->activeEditor(), first);
+
+    shell.shared->prefs.allowDuplicates = true;
+    answer({Answer::no, Answer::cancel, Answer::yes});
+    EXPECT_FALSE(frame->checkAlreadyOpen(path));
+    EXPECT_EQ(asked.back(), "Open File: File " + path + "\nis already open.  Bring to top?");
+    EXPECT_TRUE(frame->checkAlreadyOpen(path));
+    EXPECT_TRUE(frame->checkAlreadyOpen(path));
+    EXPECT_EQ(asked.size(), 3u);
+}
+
+TEST_F(FrameCommands, DroppedFilesOnAnEmptyFrame) {
+    frame->openDroppedFiles({file("d1.txt"), file("d2.txt"), file("d3.txt")});
+    const std::vector<EditorView*> views = frame->views();
+    ASSERT_EQ(views.size(), 3u);
+    EditorView* active = frame->activeEditor();
+    ASSERT_NE(active, nullptr);
+    EXPECT_EQ(active->editor().fileName, scratch.file("d1.txt"));
+    EXPECT_TRUE(active->parentWidget()->isMaximized());
+}
+
+TEST_F(FrameCommands, JumpShowsTheLineInTheWindowOfTheFile) {
+    std::string text;
+    for (int i = 0; i < 50; ++i)
+        text += "  row " + std::to_string(i) + "\n";
+    const std::string path = file("j.txt", text);
+    frame->jumpTo(path, 0);
+    EditorView* v = frame->activeEditor();
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->editor().caret, TextPos(2, 0));  // the first line, from its first non-blank
+    EXPECT_EQ(v->editor().anchor, TextPos(7, 0));
+    frame->jumpTo(path, 5000);  // the same window, the last line
+    EXPECT_EQ(frame->views().size(), 1u);
+    EXPECT_EQ(v->editor().caret.line, 49);
+    frame->jumpTo(path, 10);
+    EXPECT_EQ(v->editor().caret.line, 9);
+}
+
+TEST_F(FrameCommands, InfoTellsBytesAndLines) {
+    open(file("i.txt", "ab\r\ncd\r\n"));
+    answer({});
+    frame->command(Cmd::cmdInfo);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], "File Info: File contains 8 bytes,\nand 2 lines.");
+}
+
+TEST_F(FrameCommands, NextWindowSkipsMinimisedOnes) {
+    EditorView* a = open(file("a.txt"), Qt::WindowNoState);
+    EditorView* b = open(file("b.txt"), Qt::WindowNoState);
+    EditorView* c = open(file("c.txt"), Qt::WindowNoState);
+    frame->focusWindow(a);
+    QTest::keyClick(a, Qt::Key_Tab, Qt::ControlModifier);  // the key, newest first after a: c
+    EXPECT_EQ(frame->activeEditor(), c);
+    b->parentWidget()->showMinimized();
+    frame->focusWindow(a);
+    ASSERT_EQ(frame->activeEditor(), a);
+    frame->command(Cmd::cmdNextWindow);
+    EXPECT_EQ(frame->activeEditor(), c);
+    c->parentWidget()->showMinimized();
+    frame->focusWindow(a);
+    frame->command(Cmd::cmdNextWindow);
+    EXPECT_EQ(frame->activeEditor(), a);  // the others are minimised: nothing happens
+}
+
+TEST_F(FrameCommands, CancelInTheSecondOfThreePromptsWritesNothing) {
+    std::vector<EditorView*> views;
+    for (const char* n : {"s1.txt", "s2.txt", "s3.txt"}) {
+        views.push_back(open(file(n, "x\r\n"), Qt::WindowNoState));
+        QTest::keyClicks(views.back(), "typed");
+    }
+    answer({Answer::yes, Answer::cancel});
+    EXPECT_FALSE(frame->saveSettings());
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_FALSE(test::fileExists(settings.path()));
+    int saved = 0;
+    for (const char* n : {"s1.txt", "s2.txt", "s3.txt"})
+        saved += test::readBytes(scratch.file(n)) == "typedx\r\n";
+    EXPECT_EQ(saved, 1);  // the first answer stands
+}
+
+std::vector<std::string> keysOf(const std::string& path) {
+    std::ifstream in(path);
+    std::vector<std::string> keys;
+    std::string line;
+    while (std::getline(in, line)) {
+        const size_t eq = line.find('=');
+        if (eq != std::string::npos) keys.push_back(line.substr(0, eq));
+    }
+    return keys;
+}
+
+TEST_F(FrameCommands, ShutdownWithFilesOnTheCommandLineLeavesTheLayoutAlone) {
+    open(file("w.txt"));
+    ASSERT_TRUE(frame->saveSettings());
+    EXPECT_EQ(keysOf(settings.path()),
+              (std::vector<std::string>{"Autoindent", "Confirm Refresh", "Mouse Click Exits VI",
+                                        "Allow Duplicates", "VI Never", "VI Default", "Tab Width"}));
+    frame->layoutEnabled = true;  // as after a start without files
+    std::remove(settings.path().c_str());
+    ASSERT_TRUE(frame->saveSettings());
+    const std::vector<std::string> keys = keysOf(settings.path());
+    ASSERT_GE(keys.size(), 10u);
+    EXPECT_EQ(std::vector<std::string>(keys.begin(), keys.begin() + 3),
+              (std::vector<std::string>{"Position", "Maximized", "RegExpDlgPos"}));
+    EXPECT_EQ(std::vector<std::string>(keys.end() - 4, keys.end()),
+              (std::vector<std::string>{"Window 0", "Coords 0", "State 0", "Rect 0"}));
+}
+
+}  // namespace
+}  // namespace qdx

@@ -125,7 +125,8 @@ void FileEditor::shiftLines(TextPos a, bool right) {
         }
     }
     const int32_t lh = shared_.lineHeight();
-    const int32_t top = std::max(first, topLine) - topLine, bottom = std::min(last, topLine + visibleRows) - topLine;
+    const int32_t top = std::max(first, topLine) - topLine,
+                  bottom = std::min(last, topLine + visibleRows) - topLine;
     if (bottom >= top) {
         port_.invalidate(Rect{0, top * lh + SharedState::topMargin, port_.clientSize().width,
                               (bottom + 1) * lh + SharedState::topMargin});

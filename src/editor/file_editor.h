@@ -95,6 +95,8 @@ public:
     bool saveFileAs();
     // Whether the window may close, saving first if the user asks to.
     bool queryClose();
+    // No count, pending key or pending operator of vi mode.
+    void resetViState();
 
     // --- Window events ---
     void resize(SizeKind kind, int32_t width, int32_t height);
@@ -161,6 +163,7 @@ public:
 
 private:
     bool readIntoStore(const std::string& path, int32_t& split);
+    bool writeTo(const std::string& path, bool force);
     void titleByFileState(const std::string& shownPath);
     void resetAfterLoad();
     void keypadCommand(Key key);

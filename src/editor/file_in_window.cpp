@@ -49,13 +49,17 @@ void FileEditor::resetAfterLoad() {
     port_.invalidateAll();
     indentOnly = false;
     setModifiedClean();
+    resetViState();
+    insertOpen = false;
+}
+
+void FileEditor::resetViState() {
     viCount = 0;
     pendingKind = 0;
     pendingOperator = 0;
     port_.repaintStatus(StatusField::count);
     port_.repaintStatus(StatusField::motion);
     port_.repaintStatus(StatusField::operation);
-    insertOpen = false;
 }
 
 void FileEditor::createUntitled() {
@@ -137,20 +141,23 @@ void FileEditor::reloadFile() {
     port_.setScrollPos(ScrollBar::horizontal, 0);
 }
 
-bool FileEditor::saveFile() {
-    if (fileName.empty()) return saveFileAs();
+// The working line first, then the store to `path`; a failure is told and the window keeps its text.
+bool FileEditor::writeTo(const std::string& path, bool force) {
     bool saved;
     {
         BusyCursor busy(port_);
         commitLine();
         setModifiedClean();
         indentOnly = false;
-        saved = store.save(fileName, false);
+        saved = store.save(path, force);
     }
-    if (!saved) {
-        port_.message("Unable to save file\n" + fileName, "File I/O Error", Icon::warning);
-        return false;
-    }
+    if (!saved) port_.message("Unable to save file\n" + path, "File I/O Error", Icon::warning);
+    return saved;
+}
+
+bool FileEditor::saveFile() {
+    if (fileName.empty()) return saveFileAs();
+    if (!writeTo(fileName, false)) return false;
     setTitle(fileName);  // a "New File" or "Read Only" prefix goes
     port_.repaintStatus(StatusField::modified);
     return true;
@@ -158,24 +165,11 @@ bool FileEditor::saveFile() {
 
 bool FileEditor::saveFileAs() {
     const std::string initial = fileName.empty() ? std::string() : fileName.substr(fileName.rfind('/') + 1);
-    const std::optional<std::string> chosen = port_.askSaveAsPath(initial);
-    if (!chosen) return false;
-    const std::string& path = *chosen;
-    bool saved;
-    {
-        BusyCursor busy(port_);
-        commitLine();
-        setModifiedClean();
-        indentOnly = false;
-        saved = store.save(path, true);
-    }
-    if (!saved) {
-        port_.message("Unable to save file\n" + path, "File I/O Error", Icon::warning);
-        return false;
-    }
-    fileName = canonicalPath(path);
+    const std::optional<std::string> path = port_.askSaveAsPath(initial);
+    if (!path || !writeTo(*path, true)) return false;
+    fileName = canonicalPath(*path);
     setTitle(fileName);
-    shared_.addRecentFile(path);
+    shared_.addRecentFile(*path);
     port_.repaintStatus(StatusField::modified);
     return true;
 }

@@ -32,12 +32,7 @@ void FileEditor::mouseDown(int32_t x, int32_t y) {
     dragging = true;
     if (shared_.prefs.mouseClickExitsVi) {
         viMode = false;
-        viCount = 0;
-        pendingKind = 0;
-        pendingOperator = 0;
-        port_.repaintStatus(StatusField::count);
-        port_.repaintStatus(StatusField::motion);
-        port_.repaintStatus(StatusField::operation);
+        resetViState();
         port_.repaintStatus(StatusField::vi);
     }
     insertOpen = false;

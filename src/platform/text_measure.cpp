@@ -19,7 +19,8 @@ TextMeasure::TextMeasure(int32_t charWidth, int32_t lineHeight)
 TextMeasure::TextMeasure(const std::array<int32_t, 256>& advances, int32_t lineHeight)
     : advance_(advances), lineHeight_(lineHeight), charWidth_(advances['a']) {
     fixedPitch_ = true;
-    for (int c = 0; c < 256; ++c) fixedPitch_ = fixedPitch_ && (c == '\t' || advance_[c] == charWidth_);
+    for (int c = 0; c < 256; ++c)
+        fixedPitch_ = fixedPitch_ && (c == '\t' || advance_[c] == charWidth_);
 }
 
 int32_t TextMeasure::width(std::string_view text, int32_t tabStop) const {

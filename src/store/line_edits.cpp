@@ -175,24 +175,27 @@ void LineStore::openLine(TextPos pos, char direction, bool autoIndent) {
     insertRecorded(direction == 'F' ? pos.line + 1 : pos.line, &v, 1);
 }
 
-void LineStore::shiftRight(TextPos a, TextPos b) {
-    checkLine(*this, a.line);
-    checkLine(*this, b.line);
-    modified = true;
-    startUndoStep();
+namespace {
+
+// Both shifts: `shift` changes the text of every line that has one, from the line of a to that of b. It
+// may refuse midway; the lines changed before stay changed, with their records.
+template <class Shift>
+void shiftEachLine(LineStore& store, TextPos a, TextPos b, Shift shift) {
+    checkLine(store, a.line);
+    checkLine(store, b.line);
+    store.modified = true;
+    store.startUndoStep();
     const int32_t first = std::min(a.line, b.line), last = std::max(a.line, b.line);
-    if (int64_t(undo_.count()) + (last - first + 1) > MAX_UNDO_RECORDS) refuse(FileEditorException::undoFull);
-    PendingReplacements pending(*this);
+    if (int64_t(store.undoLog().count()) + (last - first + 1) > MAX_UNDO_RECORDS) {
+        refuse(FileEditorException::undoFull);
+    }
+    PendingReplacements pending(store);
     std::string s;
     try {
         for (int32_t i = first; i <= last; ++i) {
-            if (isLineEmpty(i)) continue;
-            if (lineLength(i) >= MAX_LINE_LENGTH) {
-                pending.flush();
-                refuse(FileEditorException::lineTooLong);
-            }
-            lines_.readLine(i, s);
-            s.insert(s.begin(), '\t');
+            if (store.isLineEmpty(i)) continue;
+            store.readLine(i, s);
+            shift(s, pending);
             pending.add(i, s);
         }
         pending.flush();
@@ -202,37 +205,32 @@ void LineStore::shiftRight(TextPos a, TextPos b) {
     }
 }
 
-void LineStore::shiftLeft(TextPos a, TextPos b, int tabWidth) {
-    checkLine(*this, a.line);
-    checkLine(*this, b.line);
-    modified = true;
-    startUndoStep();
-    const int32_t first = std::min(a.line, b.line), last = std::max(a.line, b.line);
-    if (int64_t(undo_.count()) + (last - first + 1) > MAX_UNDO_RECORDS) refuse(FileEditorException::undoFull);
-    PendingReplacements pending(*this);
-    std::string s;
-    try {
-        for (int32_t i = first; i <= last; ++i) {
-            if (isLineEmpty(i)) continue;
-            lines_.readLine(i, s);
-            const size_t w = static_cast<size_t>(leadingBlanks(s));
-            const size_t tab = s.find('\t');
-            size_t cut;
-            if (tab < w)
-                cut = tab + 1;
-            else if (tabWidth >= 0 && static_cast<size_t>(tabWidth) < w)
-                cut = static_cast<size_t>(tabWidth);
-            else
-                cut = w;
-            // A line without indentation is recorded and stored all the same.
-            s.erase(0, cut);
-            pending.add(i, s);
+}  // namespace
+
+void LineStore::shiftRight(TextPos a, TextPos b) {
+    shiftEachLine(*this, a, b, [](std::string& s, PendingReplacements& pending) {
+        if (s.size() >= static_cast<size_t>(MAX_LINE_LENGTH)) {
+            pending.flush();
+            refuse(FileEditorException::lineTooLong);
         }
-        pending.flush();
-    } catch (...) {
-        pending.flushQuietly();
-        throw;
-    }
+        s.insert(s.begin(), '\t');
+    });
+}
+
+void LineStore::shiftLeft(TextPos a, TextPos b, int tabWidth) {
+    shiftEachLine(*this, a, b, [tabWidth](std::string& s, PendingReplacements&) {
+        const size_t w = static_cast<size_t>(leadingBlanks(s));
+        const size_t tab = s.find('\t');
+        size_t cut;
+        if (tab < w)
+            cut = tab + 1;
+        else if (tabWidth >= 0 && static_cast<size_t>(tabWidth) < w)
+            cut = static_cast<size_t>(tabWidth);
+        else
+            cut = w;
+        // A line without indentation is recorded and stored all the same.
+        s.erase(0, cut);
+    });
 }
 
 int32_t LineStore::substituteAll(const Pattern& pattern, std::string_view replacement) {

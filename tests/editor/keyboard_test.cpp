@@ -9,26 +9,8 @@ namespace {
 
 using test::EditorHarness;
 
-struct Row {
-    const char* name;
-    const char* before;
-    const char* keys;
-    const char* after;
-};
-
-void runRows(const std::vector<Row>& rows, bool autoIndent = false) {
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.name);
-        EditorHarness h;
-        h.shared->prefs.autoIndent = autoIndent;
-        h.load(r.before);
-        h.press(r.keys);
-        EXPECT_EQ(h.text(), r.after);
-    }
-}
-
 TEST(Keyboard, CaretMovesAndSelections) {
-    runRows({
+    test::expectKeyRows({
         {"Shift+Right three times", "ab|cdefg", "<S-Right><S-Right><S-Right>", "ab^cde|fg"},
         {"then Shift+Left shrinks", "ab|cdefg", "<S-Right><S-Right><S-Right><S-Left>", "ab^cd|efg"},
         {"a plain move ends it", "ab|cdefg", "<S-Right><S-Right><Right>", "abcde|fg"},

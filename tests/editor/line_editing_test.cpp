@@ -9,38 +9,24 @@ namespace {
 
 using test::EditorHarness;
 
-struct Row {
-    const char* name;
-    const char* before;
-    const char* keys;
-    const char* after;
-};
-
-// Each row also checks that one undo gives the text before the keys and a second brings the change back.
-void runRows(const std::vector<Row>& rows, bool autoIndent = false) {
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.name);
-        EditorHarness h;
-        h.shared->prefs.autoIndent = autoIndent;
-        h.load(r.before);
-        const std::string before = h.text();
-        h.press(r.keys);
-        EXPECT_EQ(h.text(), r.after);
+// Besides the text after the keys, one undo must give the text before them and a second bring the change
+// back.
+void runRows(const std::vector<test::KeyRow>& rows, bool autoIndent = false) {
+    test::expectKeyRows(rows, autoIndent, [](EditorHarness& h, const std::string& before) {
         EXPECT_TRUE(h.port.messages.empty()) << h.port.messages.front().text;
         h.ed.commitLine();
         const std::vector<std::string> changed = test::linesOf(h.ed.store);
         h.ed.anchor = TextPos::unset();
         ASSERT_TRUE(h.ed.undoChange());
-        std::string undone = h.text();
-        undone.erase(std::remove(undone.begin(), undone.end(), '|'), undone.end());
-        std::string expected = before;
-        expected.erase(std::remove(expected.begin(), expected.end(), '|'), expected.end());
-        expected.erase(std::remove(expected.begin(), expected.end(), '^'), expected.end());
-        EXPECT_EQ(undone, expected) << "after one undo";
+        auto bare = [](std::string t) {
+            t.erase(std::remove_if(t.begin(), t.end(), [](char c) { return c == '|' || c == '^'; }), t.end());
+            return t;
+        };
+        EXPECT_EQ(bare(h.text()), bare(before)) << "after one undo";
         ASSERT_TRUE(h.ed.undoChange());
         EXPECT_EQ(test::linesOf(h.ed.store), changed) << "after a second undo";
         h.ed.store.checkInvariants();
-    }
+    });
 }
 
 TEST(LineEditing, TypingAndDeleting) {

@@ -21,8 +21,8 @@ TEST(TextMeasure, TabsAdvanceToTheNextStopOfTheLine) {
         int32_t fixedWidth, propWidth;
     };
     const Case cases[] = {
-        {"", 0, 0},           {"abc", 24, 24},        {"\t", 64, 64},         {"\t\tx", 136, 136},
-        {"a\tb", 72, 72},     {"iii\tW", 72, 77},     {"WWWWW\tx", 72, 136}, {"12345678\t", 128, 128},
+        {"", 0, 0},           {"abc", 24, 24},    {"\t", 64, 64},        {"\t\tx", 136, 136},
+        {"a\tb", 72, 72},     {"iii\tW", 72, 77}, {"WWWWW\tx", 72, 136}, {"12345678\t", 128, 128},
         {"\x1a\xe9", 16, 16},
     };
     for (const auto& c : cases) {

@@ -1,5 +1,7 @@
 #include "support/editor_harness.h"
 
+#include <gtest/gtest.h>
+
 #include <stdexcept>
 
 #include "support/caret_text.h"
@@ -129,6 +131,20 @@ void pressKeys(FileEditor& ed, std::string_view keys) {
         }
         const bool discard = ed.keyDown(key, mods);
         if (ch >= 0 && !discard) ed.charTyped(static_cast<unsigned char>(ch));
+    }
+}
+
+void expectKeyRows(const std::vector<KeyRow>& rows, bool autoIndent,
+                   const std::function<void(EditorHarness&, const std::string& before)>& more) {
+    for (const KeyRow& r : rows) {
+        SCOPED_TRACE(r.name);
+        EditorHarness h;
+        h.shared->prefs.autoIndent = autoIndent;
+        h.load(r.before);
+        const std::string before = h.text();
+        h.press(r.keys);
+        EXPECT_EQ(h.text(), r.after);
+        if (more) more(h, before);
     }
 }
 

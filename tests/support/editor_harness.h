@@ -6,6 +6,7 @@
 // <Left> <Right> <Up> <Down> <Home> <End> <PgUp> <PgDn> <Del> <Ins> <Esc> <CR> <BS> <Tab> <kp*> <kp+>
 // <kp-> <lt> (a '<'), <C-b> (Ctrl with a letter).
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,5 +42,17 @@ private:
 
 // Writes keys as the window receives them: key-down, then the character when the key types one.
 void pressKeys(FileEditor& ed, std::string_view keys);
+
+// A case of keys: the text before, the keys, the text after.
+struct KeyRow {
+    const char* name;
+    const char* before;
+    const char* keys;
+    const char* after;
+};
+// Runs each row in a fresh window (with Auto Indent as given); `more` checks further things on it,
+// given the text before the keys.
+void expectKeyRows(const std::vector<KeyRow>& rows, bool autoIndent = false,
+                   const std::function<void(EditorHarness&, const std::string& before)>& more = nullptr);
 
 }  // namespace qdx::test

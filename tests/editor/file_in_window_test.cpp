@@ -90,16 +90,26 @@ TEST(FileInWindow, AFailedSaveSaysSoAndKeepsTheText) {
     EXPECT_EQ(h.ed.store.line(0), "new old");
 }
 
-TEST(FileInWindow, ReadOnlyFilesAreTitledAndTheirSaveFails) {
+TEST(FileInWindow, UnreadableAndReadOnlyFiles) {
     test::ScratchDir scratch;
     const std::string path = scratch.file("ro.txt");
     test::writeBytes(path, "text\r\n");
     chmod(path.c_str(), 0444);
     chmod(scratch.path().c_str(), 0755);
+    const std::string secret = scratch.file("secret.txt");
+    test::writeBytes(secret, "hidden\r\n");
+    chmod(secret.c_str(), 0);
     EXPECT_TRUE(test::runUnprivileged([&] {
         EditorHarness h;
+        // A file the access test says we may not read: its name is said, the title stays as it was.
+        h.ed.openAt(secret, 0, 0);
+        bool ok = h.port.messages.size() == 1 && h.port.messages[0].text == secret &&
+                  h.port.messages[0].caption == "Access Denied" &&
+                  h.port.messages[0].icon == Icon::information && h.port.title.empty() &&
+                  h.ed.store.count() == 1;
+        h.port.messages.clear();
         h.ed.openAt(path, 0, 0);
-        bool ok = h.port.title == "Read Only - " + path;
+        ok = ok && h.port.title == "Read Only - " + path;
         h.press("x");
         ok = ok && !h.ed.saveFile() && h.port.messages.size() == 1 &&
              h.port.messages[0].text == "Unable to save file\n" + path;

@@ -261,11 +261,11 @@ void FileEditor::vScroll(ScrollCode code, int32_t pos) {
             }
             break;
         case ScrollCode::pageDown:
-            topLine = std::min(topLine + rows - 2, last);  // two rows of the old page stay in view
+            topLine = std::min(topLine + pageStep(), last);
             port_.invalidateAll();
             break;
         case ScrollCode::pageUp:
-            topLine = std::max(topLine - rows + 2, 0);
+            topLine = std::max(topLine - pageStep(), 0);
             port_.invalidateAll();
             break;
         case ScrollCode::thumbPosition:
@@ -285,6 +285,11 @@ void FileEditor::vScroll(ScrollCode code, int32_t pos) {
     }
     setVerticalPos();
     placeCaret();
+}
+
+// Two rows of the old page stay in view; a window of one or two rows still pages forward by a line.
+int32_t FileEditor::pageStep() const {
+    return std::max<int32_t>(visibleRows - 2, 1);
 }
 
 void FileEditor::hScroll(ScrollCode code, int32_t pos) {

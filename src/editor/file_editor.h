@@ -168,6 +168,8 @@ private:
     void resetAfterLoad();
     void keypadCommand(Key key);
     int32_t caretRow() const;
+    // The lines a page scroll moves by.
+    int32_t pageStep() const;
     void invalidateFromCaretRow();
     void updateWidth();
     void setModifiedClean();

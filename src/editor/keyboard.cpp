@@ -172,11 +172,11 @@ void FileEditor::scrollCommand(char key, int32_t count) {
     bool smooth = true;
     switch (key) {
         case 'F':
-            if (top < last) top = std::min(top + (rows - 2) * n, last);
+            if (top < last) top = std::min(top + pageStep() * n, last);
             smooth = false;
             break;
         case 'B':
-            if (top > 0) top = std::max<int64_t>(top - (rows - 2) * n, 0);
+            if (top > 0) top = std::max<int64_t>(top - pageStep() * n, 0);
             smooth = false;
             break;
         case 'D':

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "support/editor_harness.h"
 
 namespace qdx {
@@ -72,6 +74,32 @@ TEST(WindowModel, ScrollingByLinesPagesAndThumb) {
     for (ScrollCode code : {ScrollCode::lineDown, ScrollCode::pageDown, ScrollCode::thumbTrack}) {
         small.ed.vScroll(code, 2);
         EXPECT_EQ(small.ed.topLine, 0);
+    }
+}
+
+TEST(WindowModel, PagingInAWindowOfOneOrTwoRowsMovesByALine) {
+    // Keeping two rows of the old page would page backwards, or not at all, in so small a window.
+    struct Case {
+        const char* name;
+        std::function<void(FileEditor&)> page;
+        int32_t top;
+    };
+    const Case cases[] = {
+        {"scroll bar page down", [](FileEditor& e) { e.vScroll(ScrollCode::pageDown, 0); }, 11},
+        {"scroll bar page up", [](FileEditor& e) { e.vScroll(ScrollCode::pageUp, 0); }, 9},
+        {"Ctrl+F", [](FileEditor& e) { test::pressKeys(e, "<C-f>"); }, 11},
+        {"Ctrl+B", [](FileEditor& e) { test::pressKeys(e, "<C-b>"); }, 9},
+    };
+    for (int32_t rows : {0, 1, 2}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", rows " + std::to_string(rows));
+            EditorHarness h;
+            manyLines(h, 100);
+            h.ed.visibleRows = rows;
+            h.ed.topLine = 10;
+            c.page(h.ed);
+            EXPECT_EQ(h.ed.topLine, c.top);
+        }
     }
 }
 

@@ -172,6 +172,8 @@ private:
     int32_t pageStep() const;
     void invalidateFromCaretRow();
     void updateWidth();
+    // Joins the next line to the caret line at the caret, which is at the caret line's end.
+    void joinAtCaret();
     void setModifiedClean();
     void invalidateRows(int32_t firstRow, int32_t rows);
     void afterPaintFailure(const char* caption);

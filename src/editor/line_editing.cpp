@@ -155,6 +155,10 @@ void FileEditor::joinWithNext() {
         port_.beep(BeepKind::exclamation);
         return;
     }
+    joinAtCaret();
+}
+
+void FileEditor::joinAtCaret() {
     try {
         int32_t column = 0;
         if (!store.joinLines(caret.line, false, 2, column)) {
@@ -181,7 +185,8 @@ void FileEditor::joinWithPrevious() {
     gotoLine(caret.line - 1, false, true);
     caret.column = static_cast<int32_t>(lineText.size());
     goalCell = 0;
-    joinWithNext();
+    // Not joinWithNext: its markChange would begin the change again at the joining point.
+    joinAtCaret();
 }
 
 void FileEditor::deleteSelection(bool keep) {

@@ -66,6 +66,25 @@ TEST(LineEditing, BackspaceAfterAnIndentingBreakIsRecorded) {
     EXPECT_EQ(h.shared->lastInsert, "i\r\b");
 }
 
+TEST(LineEditing, JoiningByBackspaceIsAChangeOfItsOwn) {
+    struct Case {
+        const char* keys;
+        const char* afterUndo;
+    };
+    const Case cases[] = {
+        {"<BS>", "ab\n|cd"},  // the caret returns to where Backspace was pressed
+        {"<BS>x", "ab|cd"},   // moving to the line above ended the change: only the typing is undone
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        EditorHarness h;
+        h.load("ab\n|cd");
+        h.press(c.keys);
+        ASSERT_TRUE(h.ed.undoChange());
+        EXPECT_EQ(h.text(), c.afterUndo);
+    }
+}
+
 TEST(LineEditing, LimitsAndEndsOfTheFile) {
     EditorHarness h;
     h.load("|" + std::string(2048, 'x'));

@@ -172,6 +172,7 @@ private:
     int32_t pageStep() const;
     void invalidateFromCaretRow();
     void updateWidth();
+    void replaceSelection();
     // Joins the next line to the caret line at the caret, which is at the caret line's end.
     void joinAtCaret();
     void setModifiedClean();

@@ -31,17 +31,24 @@ void FileEditor::setModifiedClean() {
     }
 }
 
+// Typing over a selection deletes it first, within the change that markChange has just opened.
+void FileEditor::replaceSelection() {
+    dropEmptySelection();
+    if (!hasSelection()) return;
+    deleteSelection(false);
+    markChange(false, "i");
+    // The deletion may have moved the caret to another line, which closes a change; this one goes on,
+    // or the next character would begin a new undo step and the deleted text could not be undone.
+    insertOpen = true;
+}
+
 void FileEditor::typeChar(char c) {
     if (lineText.size() >= static_cast<size_t>(MAX_LINE_LENGTH)) {
         port_.message("Line too long.", "Error", Icon::warning);
         return;
     }
     markChange(true, "i");
-    dropEmptySelection();
-    if (hasSelection()) {
-        deleteSelection(false);
-        markChange(false, "i");
-    }
+    replaceSelection();
     shared_.lastInsert += c;
     lineText.insert(static_cast<size_t>(caret.column), 1, c);
     if (replaying) {
@@ -116,11 +123,7 @@ void FileEditor::breakLine() {
     commitLine();
     markChange(true, "i");
     setModifiedClean();  // the split goes through the store: the working line is current
-    dropEmptySelection();
-    if (hasSelection()) {
-        deleteSelection(false);
-        markChange(false, "i");
-    }
+    replaceSelection();
     shared_.lastInsert += '\r';
     invalidateFromCaretRow();
     const bool autoIndent = shared_.prefs.autoIndent;

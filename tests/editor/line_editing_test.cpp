@@ -34,6 +34,8 @@ TEST(LineEditing, TypingAndDeleting) {
         {"typing inserts at the caret", "ab|c", "xy", "abxy|c"},
         {"a tab is typed", "ab|c", "<Tab>", "ab\t|c"},
         {"typing replaces the selection", "a^bc|d", "X", "aX|d"},
+        {"typing goes on after replacing lines", "ab^c\nde|f", "XY", "abXY|f"},
+        {"enter and typing after replacing lines", "ab^c\nde|f", "X<CR>Y", "abX\nY|f"},
         {"backspace", "ab|c", "<BS>", "a|c"},
         {"backspace at column 0 joins with the line above", "one\ntwo\nthree\nfour\nfive\n|six", "<BS>",
          "one\ntwo\nthree\nfour\nfive|six"},
@@ -125,6 +127,16 @@ TEST(LineEditing, DeletingSelectedLines) {
     ASSERT_TRUE(h.ed.undoChange());
     EXPECT_EQ(test::linesOf(h.ed.store),
               (std::vector<std::string>{"keep", "one", "two", "three", "   next", "last"}));
+}
+
+TEST(LineEditing, TypingOverSelectedLinesIsOneChange) {
+    EditorHarness h;
+    h.load("one\n^two\nthr|ee\nfour");
+    h.ed.lineSelect = true;
+    h.press("XY");
+    EXPECT_EQ(h.text(), "one\nXY|four");
+    ASSERT_TRUE(h.ed.undoChange());
+    EXPECT_EQ(test::linesOf(h.ed.store), (std::vector<std::string>{"one", "two", "three", "four"}));
 }
 
 TEST(LineEditing, UndoTwiceAndTheCaret) {

@@ -305,6 +305,9 @@ bool FileEditor::undoChange() {
     caret.line = std::min(caret.line, lastLine());
     loadLine();
     gotoLine(std::max(0, std::min(changePos.line, lastLine())), false, true);
+    // gotoLine ends the recorded change only when the line changes; an undo always ends it, or the
+    // next typing would add to the undone change and a second undo would bring it back.
+    insertOpen = false;
     caret.column = std::max(0, std::min<int32_t>(changePos.column, store.lineLength(caret.line)));
     goalCell = 0;
     loadLine();

@@ -151,6 +151,16 @@ TEST(LineEditing, UndoTwiceAndTheCaret) {
     EXPECT_EQ(h.text(), "a|bc\ndeXYf\nghi");  // and then where the first undo was asked for
 }
 
+TEST(LineEditing, TypingAfterAnUndoIsANewChange) {
+    EditorHarness h;
+    h.load("one|\ntwo");
+    h.press("abc");
+    ASSERT_TRUE(h.ed.undoChange());
+    h.press("x");
+    ASSERT_TRUE(h.ed.undoChange());
+    EXPECT_EQ(h.text(), "one|\ntwo");  // not the undone "oneabc" coming back
+}
+
 TEST(LineEditing, UndoWithNothingToUndoBeeps) {
     EditorHarness h;
     h.load("a|b");

@@ -148,6 +148,8 @@ void FileEditor::keypadCommand(Key key) {
         paste(1);
         shared_.lastInsert = "p";
     } else {
+        // A selection reaching below the caret line would be left pointing past the deleted line.
+        clearSelection();
         insertOpen = false;
         markChange(false, "i");
         deleteRange(caret, true, true);

@@ -95,6 +95,12 @@ TEST(ClipboardCommands, KeypadYankPutAndDelete) {
     h.press("<kp->");
     EXPECT_EQ(h.text(), "one\ntwo\n|three");
     EXPECT_EQ(h.ed.lineText, "three");  // no '-' typed
+
+    // A selection reaching past the deleted line goes first: its anchor would be beyond the text.
+    h.load("a\n|b\n^c");
+    h.press("<kp->");
+    EXPECT_EQ(h.text(), "a\n|c");
+    EXPECT_FALSE(h.ed.hasSelection());
 }
 
 }  // namespace

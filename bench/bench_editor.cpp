@@ -22,6 +22,7 @@ public:
     Rect frameRect() const override { return Rect{0, 0, 700, 700}; }
     bool hasFocus() const override { return true; }
     bool isMinimized() const override { return false; }
+    bool isMaximized() const override { return false; }
     void restoreWindow() override {}
     void setTitle(const std::string&) override {}
     void invalidate(const Rect&) override {}

@@ -238,7 +238,7 @@ void FileEditor::resize(SizeKind kind, int32_t width, int32_t height) {
 }
 
 void FileEditor::moved() {
-    if (!port_.isMinimized()) restoredRect = port_.frameRect();
+    if (!port_.isMinimized() && !port_.isMaximized()) restoredRect = port_.frameRect();
 }
 
 void FileEditor::vScroll(ScrollCode code, int32_t pos) {

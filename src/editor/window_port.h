@@ -68,6 +68,7 @@ public:
     virtual Rect frameRect() const = 0;
     virtual bool hasFocus() const = 0;
     virtual bool isMinimized() const = 0;
+    virtual bool isMaximized() const = 0;
     virtual void restoreWindow() = 0;
     virtual void setTitle(const std::string& title) = 0;
 

@@ -114,6 +114,10 @@ bool EditorView::isMinimized() const {
     return mdiWindow()->isMinimized();
 }
 
+bool EditorView::isMaximized() const {
+    return mdiWindow()->isMaximized();
+}
+
 void EditorView::restoreWindow() {
     mdiWindow()->showNormal();
 }

@@ -28,6 +28,7 @@ public:
     Rect frameRect() const override;
     bool hasFocus() const override;
     bool isMinimized() const override;
+    bool isMaximized() const override;
     void restoreWindow() override;
     void setTitle(const std::string& title) override;
     void invalidate(const Rect& r) override;

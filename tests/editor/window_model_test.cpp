@@ -166,6 +166,21 @@ TEST(WindowModel, JumpToLineSelectsTheLineNearTheMiddle) {
     EXPECT_EQ(h.ed.caret.line, 0);
 }
 
+TEST(WindowModel, OnlyAMoveInTheNormalStateIsRemembered) {
+    EditorHarness h;
+    const Rect normal{10, 20, 300, 200};
+    h.port.frame = normal;
+    h.ed.moved();
+    EXPECT_EQ(h.ed.restoredRect, normal);
+    h.port.frame = Rect{0, 0, 800, 600};
+    h.port.maximized = true;  // maximising moves the window to the corner
+    h.ed.moved();
+    h.port.maximized = false;
+    h.port.minimized = true;
+    h.ed.moved();
+    EXPECT_EQ(h.ed.restoredRect, normal);
+}
+
 TEST(WindowModel, ResizeAndTabWidth) {
     EditorHarness h;
     h.load("|\tx\nabc");

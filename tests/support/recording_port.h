@@ -23,6 +23,7 @@ public:
     bool focused = true;
     std::string title;
     bool minimized = false;
+    bool maximized = false;
 
     std::vector<Shown> messages;
     std::vector<Shown> posted;
@@ -57,6 +58,7 @@ public:
     Rect frameRect() const override { return frame; }
     bool hasFocus() const override { return focused; }
     bool isMinimized() const override { return minimized; }
+    bool isMaximized() const override { return maximized; }
     void restoreWindow() override {
         minimized = false;
         ++restored;

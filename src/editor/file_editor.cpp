@@ -98,6 +98,15 @@ int32_t FileEditor::columnAtCell(int32_t cell, bool* exact) const {
             if (w == target) {
                 reached = true;
                 result = n;
+            } else if (w < target) {
+                // Characters narrower than a cell (a proportional font, tabs of width 0): the target
+                // lies further on. The whole line reaches it, so this ends.
+                do {
+                    ++n;
+                    w = extentTo(lineText, n);
+                } while (w < target);
+                reached = w == target;
+                result = n;  // inside character n - 1 the caret goes behind it
             } else {
                 do {
                     --n;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 
 #include "support/editor_harness.h"
@@ -164,6 +165,24 @@ TEST(WindowModel, JumpToLineSelectsTheLineNearTheMiddle) {
     EXPECT_EQ(h.ed.caret.line, 199);
     h.ed.jumpToLine(-5);
     EXPECT_EQ(h.ed.caret.line, 0);
+}
+
+TEST(WindowModel, NarrowCharactersAreFoundWhereTheyAreDrawn) {
+    // A font whose i is half a cell wide: cell 4 ends after eight i's, cell 2 after four.
+    std::array<int32_t, 256> advances;
+    advances.fill(8);
+    advances['i'] = 4;
+    EditorHarness h;
+    h.shared->setEditorFont(TextMeasure(advances, 16));
+    h.load("abcd|\niiiiiiiiiix");
+    h.press("<Down>");
+    EXPECT_EQ(h.ed.caret, TextPos(8, 1));
+    h.ed.mouseDown(5 + 2 * 8, 3 + 16 + 8);
+    h.ed.mouseUp(5 + 2 * 8, 3 + 16 + 8);
+    EXPECT_EQ(h.ed.caret, TextPos(4, 1));
+    h.ed.mouseDown(5 + 2 * 8 + 2, 3 + 8);  // and with whole cells it is as before
+    h.ed.mouseUp(5 + 2 * 8 + 2, 3 + 8);
+    EXPECT_EQ(h.ed.caret, TextPos(2, 0));
 }
 
 TEST(WindowModel, OnlyAMoveInTheNormalStateIsRemembered) {

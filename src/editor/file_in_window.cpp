@@ -13,6 +13,14 @@ std::string canonicalPath(const std::string& name) {
     return absolutePath(name);
 }
 
+namespace {
+
+std::string nulMessage(int64_t count) {
+    return std::to_string(count) + " NUL characters were found\nand have been replaced by blanks.";
+}
+
+}  // namespace
+
 void FileEditor::setTitle(const std::string& text) {
     title = text;
     port_.setTitle(text);
@@ -90,9 +98,7 @@ void FileEditor::loadFile(const std::string& path) {
                       "File Modified", Icon::information);
     }
     if (store.replacedNulCount() > 0) {
-        port_.message(path + "\n" + std::to_string(store.replacedNulCount()) +
-                          " NUL characters were found\nand have been replaced by blanks.",
-                      "File Modified", Icon::information);
+        port_.message(path + "\n" + nulMessage(store.replacedNulCount()), "File Modified", Icon::information);
     }
     fileName = canonical;
     setVerticalRange();
@@ -126,6 +132,8 @@ void FileEditor::reloadFile() {
         port_.message(std::to_string(split) + " lines were too long\nand have been split.", "File Modified",
                       Icon::information);
     }
+    if (store.replacedNulCount() > 0)
+        port_.message(nulMessage(store.replacedNulCount()), "File Modified", Icon::information);
     setVerticalRange();
     titleByFileState(fileName);
     resetAfterLoad();

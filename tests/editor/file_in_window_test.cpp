@@ -168,6 +168,22 @@ TEST(FileInWindow, ReloadReadsTheFileAgain) {
     EXPECT_EQ(h.port.messages.back().text, "Reload file from disk?");
 }
 
+TEST(FileInWindow, ReloadingTellsOfReplacedNulsAsLoadingDoes) {
+    EditorHarness h;
+    const std::string path = h.env.scratch.file("nul.txt");
+    test::writeBytes(path, std::string("a\0b\r\n", 5));
+    h.ed.openAt(path, 0, 0);
+    ASSERT_EQ(h.port.messages.size(), 1u);
+    EXPECT_EQ(h.port.messages[0].text,
+              path + "\n1 NUL characters were found\nand have been replaced by blanks.");
+    h.port.messages.clear();
+    h.ed.reloadFile();
+    ASSERT_EQ(h.port.messages.size(), 1u);
+    EXPECT_EQ(h.port.messages[0].text, "1 NUL characters were found\nand have been replaced by blanks.");
+    EXPECT_EQ(h.port.messages[0].caption, "File Modified");
+    EXPECT_EQ(h.port.messages[0].icon, Icon::information);
+}
+
 TEST(FileInWindow, OpeningAtALineClampsItAsUnsigned) {
     EditorHarness h;
     const std::string path = h.env.scratch.file("lines.txt");

@@ -301,9 +301,8 @@ bool FileEditor::undoChange() {
         store.undo();
     }
     if (topLine >= store.count()) topLine = store.count() - 1;
-    // The caret line may have changed under the caret: take it from the store, not the working copy.
-    caret.line = std::min(caret.line, lastLine());
-    loadLine();
+    // The caret's line may now be beyond the end: gotoLine writes nothing back (lineDirty and indentOnly
+    // are clear) and, when the line differs, gives lineOriginal the text of the line it goes to.
     gotoLine(std::max(0, std::min(changePos.line, lastLine())), false, true);
     // gotoLine ends the recorded change only when the line changes; an undo always ends it, or the
     // next typing would add to the undone change and a second undo would bring it back.

@@ -161,6 +161,19 @@ TEST(LineEditing, TypingAfterAnUndoIsANewChange) {
     EXPECT_EQ(h.text(), "one|\ntwo");  // not the undone "oneabc" coming back
 }
 
+TEST(LineEditing, AfterAnUndoUndoingTheLineKeepsItsText) {
+    // The undo removes the caret's line: the caret goes to a line that undoing the line must not
+    // overwrite with the removed line's text.
+    EditorHarness h;
+    h.load("a|");
+    h.press("<CR><CR>x");
+    ASSERT_TRUE(h.ed.undoChange());
+    EXPECT_EQ(h.text(), "a|");
+    EXPECT_FALSE(h.ed.enableEditMenu().undoLine);
+    h.ed.undoLine();
+    EXPECT_EQ(h.text(), "a|");
+}
+
 TEST(LineEditing, UndoWithNothingToUndoBeeps) {
     EditorHarness h;
     h.load("a|b");

@@ -195,6 +195,8 @@ void FileEditor::joinWithPrevious() {
 void FileEditor::deleteSelection(bool keep) {
     dropEmptySelection();
     if (!hasSelection()) return;
+    // Erased first: a refused deletion repaints nothing, and the selection goes all the same.
+    toggleSelection();
     deleteRange(anchor, lineSelect, keep);
     anchor = TextPos::unset();
     lineSelect = false;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/edit_helpers.h"
 #include "support/editor_harness.h"
 
 namespace qdx {
@@ -115,6 +116,25 @@ TEST(LineEditing, LimitsAndEndsOfTheFile) {
     ASSERT_EQ(h.port.messages.size(), 1u);
     EXPECT_EQ(h.port.messages[0].text, "Join would result in line overflow.");
     EXPECT_EQ(h.ed.store.count(), 2);
+}
+
+TEST(LineEditing, ARefusedDeletionTakesTheHighlightAlong) {
+    // Deleting more lines than the undo log can record is refused; the selection is gone, and so must
+    // be its highlight on screen.
+    EditorHarness h;
+    test::fillEmptyLines(h.ed.store, MAX_UNDO_RECORDS + 1);
+    h.press("abc");  // text in the first row, where the highlight shows
+    h.ed.anchor = TextPos(0, MAX_UNDO_RECORDS);
+    h.ed.lineSelect = true;
+    h.port.clearRecords();
+    h.press("<Del>");
+    ASSERT_EQ(h.port.messages.size(), 1u);
+    EXPECT_EQ(h.port.messages[0].text, "This action would\noverflow the undo stack.");
+    EXPECT_EQ(h.ed.store.count(), MAX_UNDO_RECORDS + 1);
+    EXPECT_FALSE(h.ed.hasSelection());
+    EXPECT_TRUE(std::any_of(h.port.invalidated.begin(), h.port.invalidated.end(), [](const Rect& r) {
+        return r.top <= 3 && r.bottom >= 3 + 16;
+    })) << "the highlighted first row is repainted";
 }
 
 TEST(LineEditing, DeletingSelectedLines) {

@@ -24,6 +24,8 @@ void SharedState::setEditorFont(const TextMeasure& font) {
         e->visibleRows = std::max<int32_t>(0, (client.height - topMargin) / lineHeight());
         e->visibleCols = std::max<int32_t>(0, (client.width - leftMargin) / charWidth());
         e->maxLineWidth = static_cast<int32_t>(int64_t(e->maxLineWidth) * charWidth() / oldWidth);
+        // Counted in cells of the new width, and half a window of slack of the new window.
+        e->setHorizontalRange();
         e->port().invalidateAll();
         e->ensureCaretVisible();
     }

@@ -200,6 +200,14 @@ TEST(WindowModel, OnlyAMoveInTheNormalStateIsRemembered) {
     EXPECT_EQ(h.ed.restoredRect, normal);
 }
 
+TEST(WindowModel, ANewFontSetsTheHorizontalRangeAfresh) {
+    EditorHarness h;
+    h.load("|" + std::string(300, 'x'));
+    EXPECT_EQ(h.port.scrollMax(ScrollBar::horizontal), 300 - 80 / 2);
+    h.shared->setEditorFont(TextMeasure(16, 16));  // half as many cells fit
+    EXPECT_EQ(h.port.scrollMax(ScrollBar::horizontal), 300 - 40 / 2);
+}
+
 TEST(WindowModel, ResizeAndTabWidth) {
     EditorHarness h;
     h.load("|\tx\nabc");

@@ -296,7 +296,7 @@ void FileEditor::vScroll(ScrollCode code, int32_t pos) {
     placeCaret();
 }
 
-// Two rows of the old page stay in view; a window of one or two rows still pages forward by a line.
+// Two rows of the old page stay in view; a window of one or two rows still pages, by one line.
 int32_t FileEditor::pageStep() const {
     return std::max<int32_t>(visibleRows - 2, 1);
 }

@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QMdiSubWindow>
 #include <QSessionManager>
 #include <QSocketNotifier>
 #include <cstdio>
@@ -68,26 +67,6 @@ void catchEndSignals(QApplication& app, qdx::ShellState& shell) {
     sigaction(SIGHUP, &sa, nullptr);
 }
 
-// The windows of the last run, in the order they were saved; the one that was maximised is returned.
-qdx::EditorView* restoreWindowLayout(qdx::MainFrame& frame, const qdx::Settings& settings) {
-    qdx::EditorView* maximized = nullptr;
-    for (const qdx::LayoutWindow& w : settings.readWindowLayout()) {
-        std::optional<QRect> rect;
-        if (w.rect)
-            rect = QRect(QPoint(w.rect->left, w.rect->top), QPoint(w.rect->right - 1, w.rect->bottom - 1));
-        const Qt::WindowStates state =
-            w.state == qdx::kWindowMinimized ? Qt::WindowMinimized : Qt::WindowNoState;
-        qdx::EditorView* v = frame.openInWindow(w.path, state, static_cast<int32_t>(w.caretLine),
-                                                static_cast<int32_t>(w.topLine), rect);
-        if (!v) break;  // out of memory: the windows made so far stay
-        if (w.state == qdx::kWindowMaximized) maximized = v;
-        auto* sub = qobject_cast<QMdiSubWindow*>(v->parentWidget());
-        if (sub && w.state == qdx::kWindowNormal) sub->raise();
-        if (sub && w.state == qdx::kWindowMinimized) sub->lower();
-    }
-    return maximized;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -132,7 +111,7 @@ int main(int argc, char** argv) {
     qdx::EditorView* focus = nullptr;
     if (commandLineEmpty) {
         frame.layoutEnabled = true;
-        focus = restoreWindowLayout(frame, settings);
+        focus = frame.restoreWindowLayout();
     } else {
         focus = frame.openCommandLineFiles(args);
     }

@@ -153,6 +153,23 @@ EditorView* MainFrame::openCommandLineFiles(const std::vector<std::string>& args
     return first;
 }
 
+EditorView* MainFrame::restoreWindowLayout() {
+    EditorView* maximized = nullptr;
+    for (const LayoutWindow& w : settings_.readWindowLayout()) {
+        std::optional<QRect> rect;
+        if (w.rect) rect = toQRect(*w.rect);
+        const Qt::WindowStates state = w.state == kWindowMinimized ? Qt::WindowMinimized : Qt::WindowNoState;
+        EditorView* v = openInWindow(w.path, state, static_cast<int32_t>(w.caretLine),
+                                     static_cast<int32_t>(w.topLine), rect);
+        if (!v) break;  // out of memory: the windows made so far stay
+        if (w.state == kWindowMaximized) maximized = v;
+        auto* sub = qobject_cast<QMdiSubWindow*>(v->parentWidget());
+        if (sub && w.state == kWindowNormal) sub->raise();
+        if (sub && w.state == kWindowMinimized) sub->lower();
+    }
+    return maximized;
+}
+
 void MainFrame::openDroppedFiles(const std::vector<std::string>& paths) {
     const Qt::WindowStates state = newWindowShowState();
     EditorView* first = nullptr;

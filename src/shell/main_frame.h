@@ -98,6 +98,8 @@ public:
     // Each argument a file, "-d" skipped; the first window shown maximised and returned.
     EditorView* openCommandLineFiles(const std::vector<std::string>& args);
     void openDroppedFiles(const std::vector<std::string>& paths);
+    // The windows of the last run, in the order they were saved; the one that was maximised is returned.
+    EditorView* restoreWindowLayout();
     // True when the request is settled without a new window (the file is open already).
     bool checkAlreadyOpen(const std::string& path);
     void focusWindow(EditorView* view, bool maximize = false);

@@ -277,6 +277,10 @@ void MainFrame::editCommand(int id) {
 }
 
 void MainFrame::command(int id) {
+    guardedWork([&] { runCommand(id); });
+}
+
+void MainFrame::runCommand(int id) {
     EditorView* v = activeEditor();
     Preferences& p = shell_.shared->prefs;
     switch (id) {

@@ -27,7 +27,26 @@ SettingsRect fromQRect(const QRect& r) {
     return SettingsRect{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
 }
 
+// Messages about the frame's own work, where no window is there to own them.
+class FramePrompt : public Prompt {
+public:
+    FramePrompt(ShellState& shell, QWidget* frame) : shell_(shell), frame_(frame) {}
+    Answer message(const std::string& text, const std::string& caption, Icon icon, Buttons buttons) override {
+        return shell_.message(frame_, text, caption, icon, buttons);
+    }
+    void beep(BeepKind) override { QApplication::beep(); }
+
+private:
+    ShellState& shell_;
+    QWidget* frame_;
+};
+
 }  // namespace
+
+void MainFrame::guardedWork(const std::function<void()>& work) {
+    FramePrompt prompt(shell_, this);
+    guarded(prompt, work);
+}
 
 MainFrame::MainFrame(ShellState& shell, Settings& settings, bool commandLineEmpty)
     : shell_(shell), settings_(settings), mdi_(new QMdiArea) {
@@ -108,28 +127,29 @@ static EditorView* addView(ShellState& shell, QMdiArea* mdi, Qt::WindowStates st
     return view;
 }
 
-EditorView* MainFrame::openInWindow(const std::string& path, Qt::WindowStates state, int32_t caretLine,
-                                    int32_t topLine, std::optional<QRect> rect) {
-    EditorView* view = nullptr;
+EditorView* MainFrame::newView(Qt::WindowStates state, std::optional<QRect> rect) {
     try {
-        view = addView(shell_, mdi_, state, rect);
+        return addView(shell_, mdi_, state, rect);
     } catch (const std::bad_alloc&) {
         shell_.message(this, "Unable to open window.", "Out Of Memory", Icon::error);
-        return nullptr;
+    } catch (...) {
+        // No window without its temporary file: told as a window tells what it cannot do.
+        FramePrompt prompt(shell_, this);
+        reportFailure(prompt, std::current_exception());
     }
-    guarded(*view, [&] { view->editor().openAt(path, caretLine, topLine); });
+    return nullptr;
+}
+
+EditorView* MainFrame::openInWindow(const std::string& path, Qt::WindowStates state, int32_t caretLine,
+                                    int32_t topLine, std::optional<QRect> rect) {
+    EditorView* view = newView(state, rect);
+    if (view) guarded(*view, [&] { view->editor().openAt(path, caretLine, topLine); });
     return view;
 }
 
 EditorView* MainFrame::createUntitled(Qt::WindowStates state) {
-    EditorView* view = nullptr;
-    try {
-        view = addView(shell_, mdi_, state, std::nullopt);
-    } catch (const std::bad_alloc&) {
-        shell_.message(this, "Unable to open window.", "Out Of Memory", Icon::error);
-        return nullptr;
-    }
-    view->editor().createUntitled();
+    EditorView* view = newView(state, std::nullopt);
+    if (view) view->editor().createUntitled();
     return view;
 }
 
@@ -208,6 +228,10 @@ bool MainFrame::checkAlreadyOpen(const std::string& path) {
 }
 
 void MainFrame::jumpTo(const std::string& path, int32_t line) {
+    guardedWork([&] { jumpToNow(path, line); });
+}
+
+void MainFrame::jumpToNow(const std::string& path, int32_t line) {
     if (isMinimized()) showNormal();
     EditorView* view = nullptr;
     for (FileEditor* e : shell_.shared->editors()) {
@@ -244,7 +268,7 @@ void MainFrame::dropEvent(QDropEvent* e) {
         if (url.isLocalFile()) paths.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
     }
     e->acceptProposedAction();
-    openDroppedFiles(paths);
+    guardedWork([&] { openDroppedFiles(paths); });
 }
 
 bool MainFrame::saveSettings() {

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QPointer>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -129,6 +130,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // Runs work of the frame's own that no window guards: what it lets through is told, not thrown on.
+    void guardedWork(const std::function<void()>& work);
+    EditorView* newView(Qt::WindowStates state, std::optional<QRect> rect);
+    void jumpToNow(const std::string& path, int32_t line);
+    void runCommand(int id);
     void buildMenus();
     void buildWindowList();
     void rebuildRecentFiles();

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "editor/guard.h"
 #include "shell/status_bar.h"
 #include "shell_fixture.h"
 
@@ -201,6 +202,40 @@ TEST_F(FrameCommands, CancelInTheSecondOfThreePromptsWritesNothing) {
     for (const char* n : {"s1.txt", "s2.txt", "s3.txt"})
         saved += test::readBytes(scratch.file(n)) == "typedx\r\n";
     EXPECT_EQ(saved, 1);  // the first answer stands
+}
+
+// While it lives, the program's folder for temporary files is gone (a cleaner removed it).
+class TempFolderGone {
+public:
+    TempFolderGone() : dir_(TempDir::process().path()) {
+        gone_ = std::rename(dir_.c_str(), away().c_str()) == 0;
+    }
+    ~TempFolderGone() {
+        if (gone_) std::rename(away().c_str(), dir_.c_str());
+    }
+    bool gone() const { return gone_; }
+
+private:
+    std::string away() const { return dir_ + ".away"; }
+    std::string dir_;
+    bool gone_ = false;
+};
+
+TEST_F(FrameCommands, AWindowThatCannotHaveItsTemporaryFileIsNotMade) {
+    open(file("kept.txt"));
+    answer({});
+    {
+        TempFolderGone gone;
+        ASSERT_TRUE(gone.gone());
+        EXPECT_NO_THROW(frame->command(Cmd::cmdNew));
+        EXPECT_NO_THROW(frame->jumpTo(file("jump.txt"), 1));
+        EXPECT_NO_THROW(frame->openDroppedFiles({file("d1.txt"), file("d2.txt")}));  // the second not tried
+    }
+    EXPECT_EQ(frame->views().size(), 1u);
+    const std::string told = std::string("TEMP Full: ") + kFailureMessage;
+    EXPECT_EQ(asked, (std::vector<std::string>{told, told, told}));
+    frame->command(Cmd::cmdNew);  // with the folder back, windows open again
+    EXPECT_EQ(frame->views().size(), 2u);
 }
 
 std::vector<std::string> keysOf(const std::string& path) {

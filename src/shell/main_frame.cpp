@@ -51,10 +51,9 @@ void MainFrame::guardedWork(const std::function<void()>& work) {
 MainFrame::MainFrame(ShellState& shell, Settings& settings, bool commandLineEmpty)
     : shell_(shell), settings_(settings), mdi_(new QMdiArea) {
     setWindowTitle(QStringLiteral("Quendrix Lite"));
+    resize(900, 650);
     if (commandLineEmpty) {
         if (const std::optional<SettingsRect> pos = settings_.readFramePosition()) setGeometry(toQRect(*pos));
-    } else {
-        resize(900, 650);
     }
     shell_.frame = this;
 

@@ -87,5 +87,16 @@ TEST_F(LayoutTest, TheWindowsComeBackWithTheirStatesPlacesAndLines) {
     }
 }
 
+// Without a usable "Position" the frame takes the same default place as with files on the command line.
+TEST_F(LayoutTest, TheFrameTakesTheDefaultRectangleWithoutAPosition) {
+    const QSize withFiles = MainFrame(shell, settings, false).size();
+    for (const char* position : {"", "10 20 400"}) {
+        test::writeBytes(settings.path(), std::string("[Quendrix Lite]\nPosition=") + position + "\n");
+        EXPECT_EQ(MainFrame(shell, settings, true).size(), withFiles) << position;
+    }
+    test::writeBytes(settings.path(), "[Quendrix Lite]\nPosition=10 20 400 500\n");
+    EXPECT_EQ(MainFrame(shell, settings, true).geometry(), QRect(QPoint(20, 10), QPoint(499, 399)));
+}
+
 }  // namespace
 }  // namespace qdx

@@ -73,8 +73,7 @@ int main(int argc, char** argv) {
     // Another program asking the running editor to show a file: no window, no display needed.
     if (argc > 1 && std::strcmp(argv[1], "--jump") == 0) return qdx::runJumpCommand(argc - 2, argv + 2);
 
-    std::vector<std::string> args(argv + 1, argv + argc);
-    for (const std::string& a : args) {
+    for (const std::string& a : std::vector<std::string>(argv + 1, argv + argc)) {
         if (a == "--help" || a == "-h") {
             std::fputs(kUsage, stdout);
             return 0;
@@ -91,9 +90,10 @@ int main(int argc, char** argv) {
             "Run it in a desktop session, or under a virtual display: xvfb-run -a quendrix FILE...\n");
         return 1;
     }
-    const bool commandLineEmpty = args.empty();
-
     QApplication app(argc, argv);
+    // Qt has taken its own options (-style, -session, ...) out of argv; the rest are files.
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const bool commandLineEmpty = args.empty();
     QApplication::setApplicationName(QStringLiteral("Quendrix Lite"));
     QApplication::setDesktopFileName(QStringLiteral("quendrix"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/quendrix.svg")));

@@ -271,8 +271,12 @@ void MainFrame::dropEvent(QDropEvent* e) {
 }
 
 bool MainFrame::saveSettings() {
-    // Every window first: one Cancel stops everything and nothing is written.
-    for (EditorView* v : views()) {
+    // Every window first, from the top of the stack down: one Cancel stops everything and nothing is
+    // written.
+    const QList<QMdiSubWindow*> stack = mdi_->subWindowList(QMdiArea::StackingOrder);
+    for (auto sub = stack.rbegin(); sub != stack.rend(); ++sub) {
+        EditorView* v = viewOf(*sub);
+        if (!v) continue;
         bool mayClose = false;
         guarded(*v, [&] { mayClose = v->editor().queryClose(); });
         if (!mayClose) return false;

@@ -238,6 +238,23 @@ TEST_F(FrameCommands, AWindowThatCannotHaveItsTemporaryFileIsNotMade) {
     EXPECT_EQ(frame->views().size(), 2u);
 }
 
+// The windows are asked from the top of the stack down: the one the user looks at first.
+TEST_F(FrameCommands, ShutdownAsksTheTopWindowFirst) {
+    std::vector<EditorView*> views;
+    for (const char* n : {"t1.txt", "t2.txt", "t3.txt"}) {
+        views.push_back(open(file(n, "x\r\n"), Qt::WindowNoState));
+        QTest::keyClicks(views.back(), "typed");
+    }
+    frame->focusWindow(views[1]);  // t2 on top, then t3, then t1
+    QApplication::processEvents();
+    answer({Answer::no, Answer::no, Answer::no});
+    ASSERT_TRUE(frame->saveSettings());
+    std::vector<std::string> expected;
+    for (const char* n : {"t2.txt", "t3.txt", "t1.txt"})
+        expected.push_back("Close Window: " + scratch.file(n) + "\nis modified.  Save changes?");
+    EXPECT_EQ(asked, expected);
+}
+
 std::vector<std::string> keysOf(const std::string& path) {
     std::ifstream in(path);
     std::vector<std::string> keys;

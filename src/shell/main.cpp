@@ -100,7 +100,14 @@ int main(int argc, char** argv) {
 
     qdx::Settings settings;
     qdx::QtClipboard clipboard;
-    qdx::ShellState shell(std::make_unique<qdx::SharedState>(clipboard));
+    std::unique_ptr<qdx::SharedState> shared;
+    try {
+        shared = std::make_unique<qdx::SharedState>(clipboard);  // makes the buffers' temporary file
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "quendrix: %s\n", e.what());
+        return 1;
+    }
+    qdx::ShellState shell(std::move(shared));
     qdx::MainFrame frame(shell, settings, commandLineEmpty);
     if (settings.readMaximized()) {
         frame.showMaximized();

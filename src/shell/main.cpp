@@ -132,9 +132,10 @@ int main(int argc, char** argv) {
     QObject::connect(&jumpServer, &qdx::JumpServer::jumpRequested, &frame, &qdx::MainFrame::jumpTo);
     jumpServer.start(qdx::jumpDirectory());
 
-    // The end of the desktop session asks like Exit does; a Cancel keeps the session going.
+    // The end of the desktop session asks like Exit does; a Cancel keeps the session going. Questions
+    // wait for the session manager's leave (until then it blocks the user's input).
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &frame, [&frame](QSessionManager& manager) {
-        if (!frame.saveSettings()) manager.cancel();
+        if (!frame.endOfSession(manager.allowsInteraction())) manager.cancel();
     });
     catchEndSignals(app, shell);
     return app.exec();

@@ -325,8 +325,16 @@ bool MainFrame::saveSettings() {
     return true;
 }
 
+bool MainFrame::endOfSession(bool mayAsk) {
+    // Questions the user cannot answer would hold up the session; the close that ends the program asks.
+    if (!mayAsk) return true;
+    sessionAgreed_ = saveSettings();
+    return sessionAgreed_;
+}
+
 void MainFrame::closeEvent(QCloseEvent* e) {
-    if (!closing_ && !saveSettings()) {
+    // At the end of a session the windows have been asked already; they are not asked twice.
+    if (!closing_ && !sessionAgreed_ && !saveSettings()) {
         e->ignore();
         return;
     }

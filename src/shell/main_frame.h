@@ -115,6 +115,9 @@ public:
 
     // Asks every window whether it may close, then writes the settings. False: the user cancelled.
     bool saveSettings();
+    // The desktop session is ending: false when the user cancelled. `mayAsk`: the session manager lets
+    // the user answer questions now.
+    bool endOfSession(bool mayAsk);
 
     // Shows `path` at the 1-based `line` for another program.
     void jumpTo(const std::string& path, int32_t line);
@@ -159,6 +162,8 @@ private:
     std::map<int, QAction*> actions_;
     std::vector<QAction*> windowItems_;
     bool closing_ = false;
+    // Every window agreed to the end of the session and nothing was done since.
+    bool sessionAgreed_ = false;
 };
 
 }  // namespace qdx

@@ -255,6 +255,39 @@ TEST_F(FrameCommands, ShutdownAsksTheTopWindowFirst) {
     EXPECT_EQ(asked, expected);
 }
 
+// The session manager asks first and then tells the program to quit, which closes the frame: the
+// windows are asked once. Should the session go on instead, the next close asks again once the user has
+// done something.
+TEST_F(FrameCommands, TheEndOfTheSessionAsksOnce) {
+    EditorView* v = open(file("s.txt", "x\r\n"));
+    QTest::keyClicks(v, "typed");
+    answer({Answer::no, Answer::cancel});
+    EXPECT_TRUE(frame->endOfSession(true));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(test::fileExists(settings.path()));
+    QTest::keyClick(v, Qt::Key_Z, Qt::ControlModifier);  // the session went on after all: Undo
+    EXPECT_FALSE(frame->close());
+    EXPECT_EQ(asked.size(), 2u);
+
+    asked.clear();
+    answer({Answer::no});
+    EXPECT_TRUE(frame->endOfSession(true));
+    EXPECT_TRUE(frame->close());
+    EXPECT_EQ(asked.size(), 1u);
+}
+
+// Without leave to ask, nothing is asked or written then; the close that ends the program asks.
+TEST_F(FrameCommands, TheEndOfTheSessionWithoutLeaveToAsk) {
+    EditorView* v = open(file("s.txt", "x\r\n"));
+    QTest::keyClicks(v, "typed");
+    answer({Answer::no});
+    EXPECT_TRUE(frame->endOfSession(false));
+    EXPECT_TRUE(asked.empty());
+    EXPECT_FALSE(test::fileExists(settings.path()));
+    EXPECT_TRUE(frame->close());
+    EXPECT_EQ(asked.size(), 1u);
+}
+
 std::vector<std::string> keysOf(const std::string& path) {
     std::ifstream in(path);
     std::vector<std::string> keys;

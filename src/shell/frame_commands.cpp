@@ -195,6 +195,18 @@ bool MainFrame::matchesAccelerator(const QKeyEvent* e) const {
 }
 
 bool MainFrame::eventFilter(QObject* watched, QEvent* e) {
+    // Whatever the user does after agreeing to the end of the session may change a window: the session
+    // went on, and the next close asks again.
+    // (A key of a menu command arrives as a shortcut, not as a key press.)
+    switch (e->type()) {
+        case QEvent::KeyPress:
+        case QEvent::ShortcutOverride:
+        case QEvent::MouseButtonPress:
+            sessionAgreed_ = false;
+            break;
+        default:
+            break;
+    }
     if (e->type() == QEvent::ShortcutOverride && isActiveWindow()) {
         if (matchesAccelerator(static_cast<QKeyEvent*>(e))) enableMenus();
     }
@@ -277,6 +289,10 @@ void MainFrame::editCommand(int id) {
 }
 
 void MainFrame::command(int id) {
+    guardedWork([&] { runCommand(id); });
+}
+
+void MainFrame::runCommand(int id) {
     EditorView* v = activeEditor();
     Preferences& p = shell_.shared->prefs;
     switch (id) {

@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QMdiSubWindow>
 #include <QSessionManager>
 #include <QSocketNotifier>
 #include <cstdio>
@@ -68,34 +67,13 @@ void catchEndSignals(QApplication& app, qdx::ShellState& shell) {
     sigaction(SIGHUP, &sa, nullptr);
 }
 
-// The windows of the last run, in the order they were saved; the one that was maximised is returned.
-qdx::EditorView* restoreWindowLayout(qdx::MainFrame& frame, const qdx::Settings& settings) {
-    qdx::EditorView* maximized = nullptr;
-    for (const qdx::LayoutWindow& w : settings.readWindowLayout()) {
-        std::optional<QRect> rect;
-        if (w.rect)
-            rect = QRect(QPoint(w.rect->left, w.rect->top), QPoint(w.rect->right - 1, w.rect->bottom - 1));
-        const Qt::WindowStates state =
-            w.state == qdx::kWindowMinimized ? Qt::WindowMinimized : Qt::WindowNoState;
-        qdx::EditorView* v = frame.openInWindow(w.path, state, static_cast<int32_t>(w.caretLine),
-                                                static_cast<int32_t>(w.topLine), rect);
-        if (!v) break;  // out of memory: the windows made so far stay
-        if (w.state == qdx::kWindowMaximized) maximized = v;
-        auto* sub = qobject_cast<QMdiSubWindow*>(v->parentWidget());
-        if (sub && w.state == qdx::kWindowNormal) sub->raise();
-        if (sub && w.state == qdx::kWindowMinimized) sub->lower();
-    }
-    return maximized;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     // Another program asking the running editor to show a file: no window, no display needed.
     if (argc > 1 && std::strcmp(argv[1], "--jump") == 0) return qdx::runJumpCommand(argc - 2, argv + 2);
 
-    std::vector<std::string> args(argv + 1, argv + argc);
-    for (const std::string& a : args) {
+    for (const std::string& a : std::vector<std::string>(argv + 1, argv + argc)) {
         if (a == "--help" || a == "-h") {
             std::fputs(kUsage, stdout);
             return 0;
@@ -112,16 +90,24 @@ int main(int argc, char** argv) {
             "Run it in a desktop session, or under a virtual display: xvfb-run -a quendrix FILE...\n");
         return 1;
     }
-    const bool commandLineEmpty = args.empty();
-
     QApplication app(argc, argv);
+    // Qt has taken its own options (-style, -session, ...) out of argv; the rest are files.
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const bool commandLineEmpty = args.empty();
     QApplication::setApplicationName(QStringLiteral("Quendrix Lite"));
     QApplication::setDesktopFileName(QStringLiteral("quendrix"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/quendrix.svg")));
 
     qdx::Settings settings;
     qdx::QtClipboard clipboard;
-    qdx::ShellState shell(std::make_unique<qdx::SharedState>(clipboard));
+    std::unique_ptr<qdx::SharedState> shared;
+    try {
+        shared = std::make_unique<qdx::SharedState>(clipboard);  // makes the buffers' temporary file
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "quendrix: %s\n", e.what());
+        return 1;
+    }
+    qdx::ShellState shell(std::move(shared));
     qdx::MainFrame frame(shell, settings, commandLineEmpty);
     if (settings.readMaximized()) {
         frame.showMaximized();
@@ -132,7 +118,7 @@ int main(int argc, char** argv) {
     qdx::EditorView* focus = nullptr;
     if (commandLineEmpty) {
         frame.layoutEnabled = true;
-        focus = restoreWindowLayout(frame, settings);
+        focus = frame.restoreWindowLayout();
     } else {
         focus = frame.openCommandLineFiles(args);
     }
@@ -146,9 +132,10 @@ int main(int argc, char** argv) {
     QObject::connect(&jumpServer, &qdx::JumpServer::jumpRequested, &frame, &qdx::MainFrame::jumpTo);
     jumpServer.start(qdx::jumpDirectory());
 
-    // The end of the desktop session asks like Exit does; a Cancel keeps the session going.
+    // The end of the desktop session asks like Exit does; a Cancel keeps the session going. Questions
+    // wait for the session manager's leave (until then it blocks the user's input).
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &frame, [&frame](QSessionManager& manager) {
-        if (!frame.saveSettings()) manager.cancel();
+        if (!frame.endOfSession(manager.allowsInteraction())) manager.cancel();
     });
     catchEndSignals(app, shell);
     return app.exec();

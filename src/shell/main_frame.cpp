@@ -27,15 +27,33 @@ SettingsRect fromQRect(const QRect& r) {
     return SettingsRect{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
 }
 
+// Messages about the frame's own work, where no window is there to own them.
+class FramePrompt : public Prompt {
+public:
+    FramePrompt(ShellState& shell, QWidget* frame) : shell_(shell), frame_(frame) {}
+    Answer message(const std::string& text, const std::string& caption, Icon icon, Buttons buttons) override {
+        return shell_.message(frame_, text, caption, icon, buttons);
+    }
+    void beep(BeepKind) override { QApplication::beep(); }
+
+private:
+    ShellState& shell_;
+    QWidget* frame_;
+};
+
 }  // namespace
+
+void MainFrame::guardedWork(const std::function<void()>& work) {
+    FramePrompt prompt(shell_, this);
+    guarded(prompt, work);
+}
 
 MainFrame::MainFrame(ShellState& shell, Settings& settings, bool commandLineEmpty)
     : shell_(shell), settings_(settings), mdi_(new QMdiArea) {
     setWindowTitle(QStringLiteral("Quendrix Lite"));
+    resize(900, 650);
     if (commandLineEmpty) {
         if (const std::optional<SettingsRect> pos = settings_.readFramePosition()) setGeometry(toQRect(*pos));
-    } else {
-        resize(900, 650);
     }
     shell_.frame = this;
 
@@ -108,28 +126,29 @@ static EditorView* addView(ShellState& shell, QMdiArea* mdi, Qt::WindowStates st
     return view;
 }
 
-EditorView* MainFrame::openInWindow(const std::string& path, Qt::WindowStates state, int32_t caretLine,
-                                    int32_t topLine, std::optional<QRect> rect) {
-    EditorView* view = nullptr;
+EditorView* MainFrame::newView(Qt::WindowStates state, std::optional<QRect> rect) {
     try {
-        view = addView(shell_, mdi_, state, rect);
+        return addView(shell_, mdi_, state, rect);
     } catch (const std::bad_alloc&) {
         shell_.message(this, "Unable to open window.", "Out Of Memory", Icon::error);
-        return nullptr;
+    } catch (...) {
+        // No window without its temporary file: told as a window tells what it cannot do.
+        FramePrompt prompt(shell_, this);
+        reportFailure(prompt, std::current_exception());
     }
-    guarded(*view, [&] { view->editor().openAt(path, caretLine, topLine); });
+    return nullptr;
+}
+
+EditorView* MainFrame::openInWindow(const std::string& path, Qt::WindowStates state, int32_t caretLine,
+                                    int32_t topLine, std::optional<QRect> rect) {
+    EditorView* view = newView(state, rect);
+    if (view) guarded(*view, [&] { view->editor().openAt(path, caretLine, topLine); });
     return view;
 }
 
 EditorView* MainFrame::createUntitled(Qt::WindowStates state) {
-    EditorView* view = nullptr;
-    try {
-        view = addView(shell_, mdi_, state, std::nullopt);
-    } catch (const std::bad_alloc&) {
-        shell_.message(this, "Unable to open window.", "Out Of Memory", Icon::error);
-        return nullptr;
-    }
-    view->editor().createUntitled();
+    EditorView* view = newView(state, std::nullopt);
+    if (view) view->editor().createUntitled();
     return view;
 }
 
@@ -151,6 +170,23 @@ EditorView* MainFrame::openCommandLineFiles(const std::vector<std::string>& args
         if (!first) first = v;
     }
     return first;
+}
+
+EditorView* MainFrame::restoreWindowLayout() {
+    EditorView* maximized = nullptr;
+    for (const LayoutWindow& w : settings_.readWindowLayout()) {
+        std::optional<QRect> rect;
+        if (w.rect) rect = toQRect(*w.rect);
+        const Qt::WindowStates state = w.state == kWindowMinimized ? Qt::WindowMinimized : Qt::WindowNoState;
+        EditorView* v = openInWindow(w.path, state, static_cast<int32_t>(w.caretLine),
+                                     static_cast<int32_t>(w.topLine), rect);
+        if (!v) break;  // out of memory: the windows made so far stay
+        if (w.state == kWindowMaximized) maximized = v;
+        auto* sub = qobject_cast<QMdiSubWindow*>(v->parentWidget());
+        if (sub && w.state == kWindowNormal) sub->raise();
+        if (sub && w.state == kWindowMinimized) sub->lower();
+    }
+    return maximized;
 }
 
 void MainFrame::openDroppedFiles(const std::vector<std::string>& paths) {
@@ -191,6 +227,10 @@ bool MainFrame::checkAlreadyOpen(const std::string& path) {
 }
 
 void MainFrame::jumpTo(const std::string& path, int32_t line) {
+    guardedWork([&] { jumpToNow(path, line); });
+}
+
+void MainFrame::jumpToNow(const std::string& path, int32_t line) {
     if (isMinimized()) showNormal();
     EditorView* view = nullptr;
     for (FileEditor* e : shell_.shared->editors()) {
@@ -227,12 +267,16 @@ void MainFrame::dropEvent(QDropEvent* e) {
         if (url.isLocalFile()) paths.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
     }
     e->acceptProposedAction();
-    openDroppedFiles(paths);
+    guardedWork([&] { openDroppedFiles(paths); });
 }
 
 bool MainFrame::saveSettings() {
-    // Every window first: one Cancel stops everything and nothing is written.
-    for (EditorView* v : views()) {
+    // Every window first, from the top of the stack down: one Cancel stops everything and nothing is
+    // written.
+    const QList<QMdiSubWindow*> stack = mdi_->subWindowList(QMdiArea::StackingOrder);
+    for (auto sub = stack.rbegin(); sub != stack.rend(); ++sub) {
+        EditorView* v = viewOf(*sub);
+        if (!v) continue;
         bool mayClose = false;
         guarded(*v, [&] { mayClose = v->editor().queryClose(); });
         if (!mayClose) return false;
@@ -281,8 +325,16 @@ bool MainFrame::saveSettings() {
     return true;
 }
 
+bool MainFrame::endOfSession(bool mayAsk) {
+    // Questions the user cannot answer would hold up the session; the close that ends the program asks.
+    if (!mayAsk) return true;
+    sessionAgreed_ = saveSettings();
+    return sessionAgreed_;
+}
+
 void MainFrame::closeEvent(QCloseEvent* e) {
-    if (!closing_ && !saveSettings()) {
+    // At the end of a session the windows have been asked already; they are not asked twice.
+    if (!closing_ && !sessionAgreed_ && !saveSettings()) {
         e->ignore();
         return;
     }

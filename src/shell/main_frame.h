@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QPointer>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -98,6 +99,8 @@ public:
     // Each argument a file, "-d" skipped; the first window shown maximised and returned.
     EditorView* openCommandLineFiles(const std::vector<std::string>& args);
     void openDroppedFiles(const std::vector<std::string>& paths);
+    // The windows of the last run, in the order they were saved; the one that was maximised is returned.
+    EditorView* restoreWindowLayout();
     // True when the request is settled without a new window (the file is open already).
     bool checkAlreadyOpen(const std::string& path);
     void focusWindow(EditorView* view, bool maximize = false);
@@ -112,6 +115,9 @@ public:
 
     // Asks every window whether it may close, then writes the settings. False: the user cancelled.
     bool saveSettings();
+    // The desktop session is ending: false when the user cancelled. `mayAsk`: the session manager lets
+    // the user answer questions now.
+    bool endOfSession(bool mayAsk);
 
     // Shows `path` at the 1-based `line` for another program.
     void jumpTo(const std::string& path, int32_t line);
@@ -127,6 +133,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // Runs work of the frame's own that no window guards: what it lets through is told, not thrown on.
+    void guardedWork(const std::function<void()>& work);
+    EditorView* newView(Qt::WindowStates state, std::optional<QRect> rect);
+    void jumpToNow(const std::string& path, int32_t line);
+    void runCommand(int id);
     void buildMenus();
     void buildWindowList();
     void rebuildRecentFiles();
@@ -151,6 +162,8 @@ private:
     std::map<int, QAction*> actions_;
     std::vector<QAction*> windowItems_;
     bool closing_ = false;
+    // Every window agreed to the end of the session and nothing was done since.
+    bool sessionAgreed_ = false;
 };
 
 }  // namespace qdx

@@ -50,9 +50,23 @@ Answer ShellState::message(QWidget* parent, const std::string& text, const std::
             return Answer::no;
         case QMessageBox::Cancel:
             return Answer::cancel;
-        default:
+        case QMessageBox::Ok:
             return Answer::ok;
+        default:
+            break;
     }
+    // No button was chosen (the program is being ended while the box waits): the answer that changes
+    // nothing, never a Yes that would save a file.
+    switch (buttons) {
+        case Buttons::okCancel:
+        case Buttons::yesNoCancel:
+            return Answer::cancel;
+        case Buttons::yesNo:
+            return Answer::no;
+        case Buttons::ok:
+            break;
+    }
+    return Answer::ok;
 }
 
 }  // namespace qdx

@@ -1,5 +1,5 @@
-// The frame's dialogs offscreen: number entry, the Open dialog's file types and its reports of type
-// changes, the prompt for a new file, and the About box's revision texts.
+// The frame's dialogs offscreen: message boxes, number entry, the Open dialog's file types and its reports of
+// type changes, the prompt for a new file, and the About box's revision texts.
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,9 @@
 #include <functional>
 #include <vector>
 
+#include "platform/memory_clipboard.h"
 #include "shell/dialogs.h"
+#include "shell/shell_state.h"
 #include "support/temp_env.h"
 
 namespace qdx {
@@ -35,6 +37,30 @@ void whenShown(std::function<void(W*)> act) {
         }
         ADD_FAILURE() << "no dialog is shown";
     });
+}
+
+// --- Message boxes ---
+
+// A box can end without a button chosen: when the program is told to end while the box waits. That is
+// no Yes to "Save changes?": the answer is the one that changes nothing.
+TEST(MessageBox, ABoxEndedUnansweredChangesNothing) {
+    test::ScratchDir scratch;
+    MemoryClipboard clipboard;
+    TempDir temp{scratch.path()};
+    ShellState shell{std::make_unique<SharedState>(clipboard, temp)};
+    const std::pair<Buttons, Answer> cases[] = {{Buttons::yesNoCancel, Answer::cancel},
+                                                {Buttons::okCancel, Answer::cancel},
+                                                {Buttons::yesNo, Answer::no},
+                                                {Buttons::ok, Answer::ok}};
+    for (auto [buttons, answer] : cases) {
+        whenShown<QMessageBox>([](QMessageBox* box) { box->done(0); });
+        EXPECT_EQ(shell.message(nullptr, "text\nis modified.  Save changes?", "Close Window", Icon::question,
+                                buttons),
+                  answer)
+            << static_cast<int>(buttons);
+    }
+    whenShown<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
+    EXPECT_EQ(shell.message(nullptr, "t", "c", Icon::question, Buttons::yesNoCancel), Answer::yes);
 }
 
 // --- Number entry ---

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "editor/guard.h"
 #include "shell/status_bar.h"
 #include "shell_fixture.h"
 
@@ -201,6 +202,90 @@ TEST_F(FrameCommands, CancelInTheSecondOfThreePromptsWritesNothing) {
     for (const char* n : {"s1.txt", "s2.txt", "s3.txt"})
         saved += test::readBytes(scratch.file(n)) == "typedx\r\n";
     EXPECT_EQ(saved, 1);  // the first answer stands
+}
+
+// While it lives, the program's folder for temporary files is gone (a cleaner removed it).
+class TempFolderGone {
+public:
+    TempFolderGone() : dir_(TempDir::process().path()) {
+        gone_ = std::rename(dir_.c_str(), away().c_str()) == 0;
+    }
+    ~TempFolderGone() {
+        if (gone_) std::rename(away().c_str(), dir_.c_str());
+    }
+    bool gone() const { return gone_; }
+
+private:
+    std::string away() const { return dir_ + ".away"; }
+    std::string dir_;
+    bool gone_ = false;
+};
+
+TEST_F(FrameCommands, AWindowThatCannotHaveItsTemporaryFileIsNotMade) {
+    open(file("kept.txt"));
+    answer({});
+    {
+        TempFolderGone gone;
+        ASSERT_TRUE(gone.gone());
+        EXPECT_NO_THROW(frame->command(Cmd::cmdNew));
+        EXPECT_NO_THROW(frame->jumpTo(file("jump.txt"), 1));
+        EXPECT_NO_THROW(frame->openDroppedFiles({file("d1.txt"), file("d2.txt")}));  // the second not tried
+    }
+    EXPECT_EQ(frame->views().size(), 1u);
+    const std::string told = std::string("TEMP Full: ") + kFailureMessage;
+    EXPECT_EQ(asked, (std::vector<std::string>{told, told, told}));
+    frame->command(Cmd::cmdNew);  // with the folder back, windows open again
+    EXPECT_EQ(frame->views().size(), 2u);
+}
+
+// The windows are asked from the top of the stack down: the one the user looks at first.
+TEST_F(FrameCommands, ShutdownAsksTheTopWindowFirst) {
+    std::vector<EditorView*> views;
+    for (const char* n : {"t1.txt", "t2.txt", "t3.txt"}) {
+        views.push_back(open(file(n, "x\r\n"), Qt::WindowNoState));
+        QTest::keyClicks(views.back(), "typed");
+    }
+    frame->focusWindow(views[1]);  // t2 on top, then t3, then t1
+    QApplication::processEvents();
+    answer({Answer::no, Answer::no, Answer::no});
+    ASSERT_TRUE(frame->saveSettings());
+    std::vector<std::string> expected;
+    for (const char* n : {"t2.txt", "t3.txt", "t1.txt"})
+        expected.push_back("Close Window: " + scratch.file(n) + "\nis modified.  Save changes?");
+    EXPECT_EQ(asked, expected);
+}
+
+// The session manager asks first and then tells the program to quit, which closes the frame: the
+// windows are asked once. Should the session go on instead, the next close asks again once the user has
+// done something.
+TEST_F(FrameCommands, TheEndOfTheSessionAsksOnce) {
+    EditorView* v = open(file("s.txt", "x\r\n"));
+    QTest::keyClicks(v, "typed");
+    answer({Answer::no, Answer::cancel});
+    EXPECT_TRUE(frame->endOfSession(true));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(test::fileExists(settings.path()));
+    QTest::keyClick(v, Qt::Key_Z, Qt::ControlModifier);  // the session went on after all: Undo
+    EXPECT_FALSE(frame->close());
+    EXPECT_EQ(asked.size(), 2u);
+
+    asked.clear();
+    answer({Answer::no});
+    EXPECT_TRUE(frame->endOfSession(true));
+    EXPECT_TRUE(frame->close());
+    EXPECT_EQ(asked.size(), 1u);
+}
+
+// Without leave to ask, nothing is asked or written then; the close that ends the program asks.
+TEST_F(FrameCommands, TheEndOfTheSessionWithoutLeaveToAsk) {
+    EditorView* v = open(file("s.txt", "x\r\n"));
+    QTest::keyClicks(v, "typed");
+    answer({Answer::no});
+    EXPECT_TRUE(frame->endOfSession(false));
+    EXPECT_TRUE(asked.empty());
+    EXPECT_FALSE(test::fileExists(settings.path()));
+    EXPECT_TRUE(frame->close());
+    EXPECT_EQ(asked.size(), 1u);
 }
 
 std::vector<std::string> keysOf(const std::string& path) {

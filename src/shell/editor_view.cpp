@@ -251,9 +251,7 @@ void EditorView::scrollAction(ScrollBar bar, int action) {
 
 bool EditorView::eventFilter(QObject* watched, QEvent* e) {
     if (watched == parentWidget()) {
-        // Maximising moves the window too, but that place is not the normal one the window remembers.
-        if (e->type() == QEvent::Move && !parentWidget()->isMaximized())
-            guarded(*this, [&] { editor_->moved(); });
+        if (e->type() == QEvent::Move) guarded(*this, [&] { editor_->moved(); });
         if (e->type() == QEvent::Close && !shell_.closingDown) {
             bool mayClose = false;
             guarded(*this, [&] { mayClose = editor_->queryClose(); });

@@ -33,7 +33,8 @@ void SharedState::setEditorFont(const TextMeasure& font) {
 
 void SharedState::setTabWidth(int32_t n) {
     if (n < 0) return;
-    tabWidth_ = n;
+    // A tab wider than the longest line serves nothing, and a wider stop would overflow the pixel math.
+    tabWidth_ = std::min(n, MAX_LINE_LENGTH);
     for (FileEditor* e : editors_) {
         BusyCursor busy(e->port());
         e->measureAllLines();

@@ -93,8 +93,8 @@ Answer EditorView::message(const std::string& text, const std::string& caption, 
     return shell_.message(this, text, caption, icon, buttons);
 }
 
-void EditorView::beep(BeepKind) {
-    QApplication::beep();
+void EditorView::beep(BeepKind kind) {
+    shell_.beep(kind);
 }
 
 Size EditorView::clientSize() const {

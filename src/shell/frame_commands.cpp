@@ -185,13 +185,12 @@ void MainFrame::enableMenus() {
 
 // The menu items' rules govern their keys too: before a key that is one of the frame's, the items are
 // brought up to date, so that a key of a grayed item does nothing.
-bool MainFrame::matchesAccelerator(const QKeyEvent* e) const {
+QAction* MainFrame::acceleratorOf(const QKeyEvent* e) const {
     const QKeySequence pressed(e->keyCombination());
     for (const auto& [id, a] : actions_) {
-        if (!a->shortcut().isEmpty() && a->shortcut().matches(pressed) == QKeySequence::ExactMatch)
-            return true;
+        if (!a->shortcut().isEmpty() && a->shortcut().matches(pressed) == QKeySequence::ExactMatch) return a;
     }
-    return false;
+    return nullptr;
 }
 
 bool MainFrame::eventFilter(QObject* watched, QEvent* e) {
@@ -207,8 +206,14 @@ bool MainFrame::eventFilter(QObject* watched, QEvent* e) {
         default:
             break;
     }
-    if (e->type() == QEvent::ShortcutOverride && isActiveWindow()) {
-        if (matchesAccelerator(static_cast<QKeyEvent*>(e))) enableMenus();
+    if ((e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress) && isActiveWindow()) {
+        if (QAction* a = acceleratorOf(static_cast<QKeyEvent*>(e))) {
+            if (e->type() == QEvent::ShortcutOverride) {
+                enableMenus();
+            } else if (!a->isEnabled()) {
+                return true;  // the key of a grayed item does nothing: it is not typed into the window either
+            }
+        }
     }
     return QMainWindow::eventFilter(watched, e);
 }

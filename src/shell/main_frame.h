@@ -150,7 +150,8 @@ private:
     void chooseFont();
     void chooseTabWidth();
     EditorView* viewOf(QMdiSubWindow* sub) const;
-    bool matchesAccelerator(const QKeyEvent* e) const;
+    // The frame's action whose key this is, if any.
+    QAction* acceleratorOf(const QKeyEvent* e) const;
 
     ShellState& shell_;
     Settings& settings_;

@@ -1,5 +1,6 @@
 #include "shell/shell_state.h"
 
+#include <QApplication>
 #include <QMessageBox>
 
 namespace qdx {
@@ -23,6 +24,14 @@ QMessageBox::Icon qtIcon(Icon icon) {
 }
 
 }  // namespace
+
+void ShellState::beep(BeepKind kind) {
+    if (beeps) {
+        beeps(kind);
+    } else {
+        QApplication::beep();
+    }
+}
 
 Answer ShellState::message(QWidget* parent, const std::string& text, const std::string& caption, Icon icon,
                            Buttons buttons) {

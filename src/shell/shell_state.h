@@ -33,6 +33,10 @@ struct ShellState {
     std::function<Answer(const std::string& text, const std::string& caption, Icon icon, Buttons buttons)>
         answerMessages;
 
+    // When set, beeps go to it instead of the speaker (for tests).
+    std::function<void(BeepKind)> beeps;
+    void beep(BeepKind kind);
+
     // Shows a modal message box owned by `parent`, or lets answerMessages answer it.
     Answer message(QWidget* parent, const std::string& text, const std::string& caption, Icon icon,
                    Buttons buttons = Buttons::ok);

@@ -218,6 +218,9 @@ TEST(WindowModel, ResizeAndTabWidth) {
     EXPECT_EQ(h.ed.maxLineWidth, 9 * 8);
     h.shared->setTabWidth(-1);
     EXPECT_EQ(h.shared->tabWidth(), 8);
+    h.shared->setTabWidth(INT32_MAX);  // at most as wide as the longest line
+    EXPECT_EQ(h.shared->tabWidth(), MAX_LINE_LENGTH);
+    h.shared->setTabWidth(4);
     h.shared->setTabWidth(4);
     EXPECT_EQ(h.ed.maxLineWidth, 5 * 8);
     h.shared->setEditorFont(TextMeasure(10, 20));

@@ -71,10 +71,14 @@ TEST_F(FrameCommands, WithoutAWindowTheWindowCommandsAreGrayed) {
 
 TEST_F(FrameCommands, EditKeysFollowTheEditMenu) {
     EditorView* v = open(file("e.txt", "hello world\r\n"));
+    int beeps = 0;
+    shell.beeps = [&beeps](BeepKind) { ++beeps; };
     EXPECT_TRUE(enabled(Cmd::cmdClose));
     EXPECT_FALSE(enabled(Cmd::cmdCut));  // no selection
     QTest::keyClick(v, Qt::Key_X, Qt::ControlModifier);
+    QTest::keyClick(v, Qt::Key_L, Qt::ControlModifier);  // nothing to undo in the line
     EXPECT_EQ(v->editor().lineText, "hello world");
+    EXPECT_EQ(beeps, 0);  // the keys of grayed items do nothing at all
     for (int i = 0; i < 5; ++i)
         QTest::keyClick(v, Qt::Key_Right, Qt::ShiftModifier);
     EXPECT_TRUE(enabled(Cmd::cmdCut));

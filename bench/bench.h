@@ -42,8 +42,8 @@ private:
 
 // Measures like the window does, with a fixed-pitch font of 8-pixel characters.
 int32_t fontMeasure(std::string_view text, int tabStop);
-// Loads `path` into `store` and prints its line count.
-void load(LineStore& store, const std::string& path);
+// Loads `path` into `store`, prints its line count and the phase's time.
+void load(LineStore& store, const std::string& path, Phases& phases);
 
 }  // namespace qdx::bench
 

@@ -11,8 +11,7 @@ namespace {
 BENCH_COMMAND("replace", "FILE PATTERN REPLACEMENT", 3, [](const Args& a) {
     Phases t;
     LineStore store;
-    load(store, a[0]);
-    t.done("load");
+    load(store, a[0], t);
     Pattern pattern(a[1]);
     if (pattern.status() != Pattern::ok) {
         std::fprintf(stderr, "bad pattern\n");
@@ -29,8 +28,7 @@ BENCH_COMMAND("replace", "FILE PATTERN REPLACEMENT", 3, [](const Args& a) {
 BENCH_COMMAND("put", "FILE", 1, [](const Args& a) {
     Phases t;
     LineStore store;
-    load(store, a[0]);
-    t.done("load");
+    load(store, a[0], t);
     MemoryClipboard clipboard;
     YankBuffers buffers(clipboard);
     buffers.yankLines(store, 0, store.count() - 1, 'a');

@@ -10,8 +10,7 @@ namespace {
 int search(const Args& a, bool forward) {
     Phases t;
     LineStore store;
-    load(store, a[0]);
-    t.done("load");
+    load(store, a[0], t);
     Pattern pattern(a[1]);
     if (pattern.status() != Pattern::ok) {
         std::fprintf(stderr, "invalid pattern\n");

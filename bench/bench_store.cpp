@@ -8,16 +8,14 @@ namespace {
 BENCH_COMMAND("load", "FILE", 1, [](const Args& a) {
     Phases t;
     LineStore store;
-    load(store, a[0]);
-    t.done("load");
+    load(store, a[0], t);
     return 0;
 });
 
 BENCH_COMMAND("save", "FILE OUT", 2, [](const Args& a) {
     Phases t;
     LineStore store;
-    load(store, a[0]);
-    t.done("load");
+    load(store, a[0], t);
     if (!store.save(a[1], true)) {
         std::fprintf(stderr, "save failed\n");
         return 1;
@@ -29,8 +27,7 @@ BENCH_COMMAND("save", "FILE OUT", 2, [](const Args& a) {
 BENCH_COMMAND("delete-undo", "FILE", 1, [](const Args& a) {
     Phases t;
     LineStore store;
-    load(store, a[0]);
-    t.done("load");
+    load(store, a[0], t);
     store.startUndoStep();
     store.deleteRecorded(0, store.count());
     t.done("delete all");

@@ -22,10 +22,11 @@ int32_t fontMeasure(std::string_view text, int tabStop) {
     return font.width(text, tabStop);
 }
 
-void load(LineStore& store, const std::string& path) {
+void load(LineStore& store, const std::string& path, Phases& phases) {
     int32_t width = 0, split = 0;
     if (!store.open(path, fontMeasure, 64, width, split)) std::fprintf(stderr, "read stopped early\n");
     std::printf("%-12s %8d\n", "lines", store.count());
+    phases.done("load");
 }
 
 namespace {

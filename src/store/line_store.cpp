@@ -89,7 +89,7 @@ void LineStore::deleteRecorded(int32_t first, int32_t n) {
     undo_.reserveMore(n);
     for (int32_t k = 0; k < n; ++k)
         undo_.pushStretch(UndoKind::deleted, first, lines_.stretch(first + k));
-    lines_.removeRecords(first, n, nullptr);
+    lines_.removeRecords(first, n);
     marksDeleted(first, first + n - 1);
 }
 
@@ -129,7 +129,7 @@ void LineStore::insertRecorded(int32_t at, int32_t n, const TextSource& source) 
             const Stretch s = lines_.stretch(at + k);
             if (!s.empty()) tempFile_.release(s.offset, s.length);
         }
-        lines_.removeRecords(at, n, nullptr);
+        lines_.removeRecords(at, n);
         throw;
     }
     for (int32_t k = 0; k < n; ++k)
@@ -214,7 +214,7 @@ bool LineStore::undo() {
                 const int32_t line = step == 0 ? first + m : first + k - 1 - m;
                 inverse.pushStretch(UndoKind::deleted, step == 0 ? first : line, lines_.stretch(line));
             }
-            lines_.removeRecords(first, k, nullptr);
+            lines_.removeRecords(first, k);
             marksDeleted(first, first + k - 1);
         }
         i = j - 1;

@@ -101,13 +101,10 @@ void LineTable::insertStretches(int32_t i, const Stretch* s, int32_t n) {
         setStretch(i + k, s[k]);
 }
 
-void LineTable::removeRecords(int32_t i, int32_t n, Stretch* out) {
+void LineTable::removeRecords(int32_t i, int32_t n) {
     if (n <= 0) return;
-    for (int32_t k = 0; k < n; ++k) {
-        Stretch s = at(i + k).stretch();
-        textBytes_ -= s.length;
-        if (out) out[k] = s;
-    }
+    for (int32_t k = 0; k < n; ++k)
+        textBytes_ -= at(i + k).length;
     moveGap(i);
     count_ -= n;  // the records after the gap become part of it
 }
@@ -117,7 +114,7 @@ void LineTable::deleteLines(int32_t i, int32_t n) {
         Stretch s = at(i + k).stretch();
         if (!s.empty()) file_->release(s.offset, s.length);
     }
-    removeRecords(i, n, nullptr);
+    removeRecords(i, n);
 }
 
 void LineTable::setStretch(int32_t i, Stretch s) {

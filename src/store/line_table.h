@@ -86,8 +86,8 @@ public:
     void insertStretches(int32_t i, const Stretch* s, int32_t n);
     // Inserts n records without text at i, with one move of the records behind.
     void insertEmpty(int32_t i, int32_t n);
-    // Removes n records from i without releasing their texts; their stretches go to `out` (may be null).
-    void removeRecords(int32_t i, int32_t n, Stretch* out);
+    // Removes n records from i without releasing their texts (their owner is elsewhere now).
+    void removeRecords(int32_t i, int32_t n);
 
     // Throws std::logic_error when a record is malformed or lies past the TempFile's end.
     void checkInvariants() const;

@@ -1,19 +1,34 @@
 #include "platform/fault.h"
 
+#include <atomic>
 #include <new>
 
 namespace qdx::fault {
 namespace {
-int countdown = -1;
-}
+int allocationCountdown = -1;
+// Loading writes the temporary file from a helper thread.
+std::atomic<int> writeCountdown{-1};
+}  // namespace
 
 void failAllocationAfter(int n) {
-    countdown = n;
+    allocationCountdown = n;
 }
 
 void checkAllocation() {
-    if (countdown < 0) return;
-    if (countdown-- == 0) throw std::bad_alloc();
+    if (allocationCountdown < 0) return;
+    if (allocationCountdown-- == 0) throw std::bad_alloc();
+}
+
+void failWriteAfter(int n) {
+    writeCountdown = n;
+}
+
+bool writeFails() {
+    int n = writeCountdown;
+    while (n >= 0) {
+        if (writeCountdown.compare_exchange_weak(n, n - 1)) return n == 0;
+    }
+    return false;
 }
 
 }  // namespace qdx::fault

@@ -1,6 +1,6 @@
 #pragma once
-// A hook that lets tests make chosen allocations fail, so that the paths taken when memory runs out
-// can be exercised. Off unless a test arms it.
+// Hooks that let tests make chosen allocations or temporary-file writes fail, so that the paths taken
+// when memory runs out or the temporary disk is full can be exercised. Off unless a test arms them.
 
 namespace qdx::fault {
 
@@ -10,6 +10,12 @@ void failAllocationAfter(int n);
 // Called before each allocation whose failure the store handles; throws std::bad_alloc when armed.
 void checkAllocation();
 
+// The `n`-th write to a temporary file from now fails as on a full disk; a negative n disarms it.
+void failWriteAfter(int n);
+
+// Called before each write to a temporary file: true when this one is to fail.
+bool writeFails();
+
 // Disarms the hook when it goes out of scope (for tests).
 class AllocationFault {
 public:
@@ -17,6 +23,14 @@ public:
     ~AllocationFault() { failAllocationAfter(-1); }
     AllocationFault(const AllocationFault&) = delete;
     AllocationFault& operator=(const AllocationFault&) = delete;
+};
+
+class WriteFault {
+public:
+    explicit WriteFault(int n) { failWriteAfter(n); }
+    ~WriteFault() { failWriteAfter(-1); }
+    WriteFault(const WriteFault&) = delete;
+    WriteFault& operator=(const WriteFault&) = delete;
 };
 
 }  // namespace qdx::fault

@@ -239,7 +239,7 @@ void TempFile::write(int64_t offset, const char* data, size_t length) {
     size_t left = length;
     while (left > 0) {
         errno = 0;
-        ssize_t n = ::pwrite(fd_, p, left, at);
+        ssize_t n = fault::writeFails() ? (errno = ENOSPC, -1) : ::pwrite(fd_, p, left, at);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             // The bytes that did land may sit under a cached block: forget the cache.

@@ -186,6 +186,16 @@ TEST_F(TempFileTest, ShortTransfersThrow) {
     }
 }
 
+TEST_F(TempFileTest, AnArmedWriteFaultFailsThatWriteOnly) {
+    fault::WriteFault fail(1);
+    EXPECT_NO_THROW(file.write(0, "ab", 2));
+    EXPECT_THROW(file.write(2, "cd", 2), TempFileError);
+    EXPECT_NO_THROW(file.write(2, "ef", 2));
+    char back[4];
+    file.read(0, back, 4);
+    EXPECT_EQ(std::string(back, 4), "abef");
+}
+
 TEST(TempFileOpen, FailsWithTempFileError) {
     TempFile f;
     EXPECT_THROW(f.open("/nonexistent-folder/qdxnothing"), TempFileError);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/paths.h"
+#include "platform/private_dir.h"
 
 namespace qdx {
 namespace {
@@ -82,16 +83,6 @@ bool storableSection(std::string_view s) {
 bool storableKey(std::string_view k) {
     return !k.empty() && trim(k) == k && k.find('=') == std::string_view::npos && !hasLineBreak(k) &&
            k[0] != '[' && k[0] != ';' && k[0] != '#';
-}
-
-bool makeFolders(const std::string& dir) {
-    struct stat st;
-    if (stat(dir.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
-    if (errno != ENOENT) return false;
-    std::string parent = directoryOf(dir);
-    if (parent != dir && !makeFolders(parent)) return false;
-    if (mkdir(dir.c_str(), 0700) == 0) return true;
-    return errno == EEXIST && stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool writeAll(int fd, const std::string& bytes) {

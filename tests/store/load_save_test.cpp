@@ -27,7 +27,7 @@ protected:
         DIR* d = opendir(env.scratch.path().c_str());
         while (dirent* e = readdir(d)) {
             std::string n = e->d_name;
-            if (n != "." && n != ".." && n.rfind("qdx", 0) != 0) out.push_back(n);
+            if (n != "." && n != ".." && n.rfind("quendrix-", 0) != 0) out.push_back(n);
         }
         closedir(d);
         std::sort(out.begin(), out.end());

@@ -98,29 +98,37 @@ bool writeAll(int fd, const std::string& bytes) {
     return true;
 }
 
-// A link to the profile (a profile kept with other dotfiles, say) stays a link: the file it points to
-// is the one replaced.
-std::string resolveLink(const std::string& path) {
+// The file a rewrite replaces: the profile itself, or the file a link to it points to (a profile kept
+// with other dotfiles, say; the link stays a link). Nothing when the rewrite must not happen: a link
+// that leads nowhere or to anything but a regular file of ours, or a profile its owner made read-only
+// to freeze the settings.
+std::optional<std::string> rewriteTarget(const std::string& path) {
     struct stat st;
-    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-    char* real = realpath(path.c_str(), nullptr);
-    if (!real) return path;
-    std::string target = real;
-    std::free(real);
+    if (lstat(path.c_str(), &st) != 0)
+        return errno == ENOENT ? std::optional<std::string>(path) : std::nullopt;
+    std::string target = path;
+    if (S_ISLNK(st.st_mode)) {
+        char* real = realpath(path.c_str(), nullptr);
+        if (!real) return std::nullopt;
+        target = real;
+        std::free(real);
+        if (stat(target.c_str(), &st) != 0) return std::nullopt;
+    }
+    if (!S_ISREG(st.st_mode) || st.st_uid != geteuid() || !(st.st_mode & S_IWUSR)) return std::nullopt;
+    if (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return std::nullopt;
     return target;
 }
 
 bool replaceAtomically(const std::string& path, const std::string& bytes) {
-    const std::string target = resolveLink(path);
+    const std::optional<std::string> to = rewriteTarget(path);
+    if (!to) return false;
+    const std::string& target = *to;
     const std::string dir = directoryOf(target);
     if (!makeFolders(dir)) return false;
 
     mode_t mode = 0600;
     struct stat st;
-    if (stat(target.c_str(), &st) == 0) {
-        if (!S_ISREG(st.st_mode)) return false;
-        mode = st.st_mode & 07777;
-    }
+    if (stat(target.c_str(), &st) == 0) mode = st.st_mode & 07777;
 
     std::string templ = dir + "/." + target.substr(target.rfind('/') + 1) + ".XXXXXX";
     std::vector<char> name(templ.begin(), templ.end());

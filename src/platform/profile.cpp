@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/file_io.h"
 #include "platform/paths.h"
 #include "platform/private_dir.h"
 
@@ -85,19 +86,6 @@ bool storableKey(std::string_view k) {
            k[0] != '[' && k[0] != ';' && k[0] != '#';
 }
 
-bool writeAll(int fd, const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
 // The file a rewrite replaces: the profile itself, or the file a link to it points to (a profile kept
 // with other dotfiles, say; the link stays a link). Nothing when the rewrite must not happen: a link
 // that leads nowhere or to anything but a regular file of ours, or a profile its owner made read-only
@@ -135,18 +123,14 @@ bool replaceAtomically(const std::string& path, const std::string& bytes) {
     name.push_back('\0');
     int fd = mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) return false;
-    bool ok = writeAll(fd, bytes) && (mode == 0600 || fchmod(fd, mode) == 0) && fsync(fd) == 0;
+    bool ok =
+        writeAll(fd, bytes.data(), bytes.size()) && (mode == 0600 || fchmod(fd, mode) == 0) && fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
     if (!ok || rename(name.data(), target.c_str()) != 0) {
         unlink(name.data());
         return false;
     }
-    // The rename itself reaches the disk with the folder.
-    int dirFd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        fsync(dirFd);
-        close(dirFd);
-    }
+    syncFolder(dir);  // the rename itself reaches the disk with the folder
     return true;
 }
 

@@ -55,7 +55,7 @@ TEST(FileInWindow, TooManyLinesAreTruncatedAndSaid) {
     EXPECT_EQ(h.port.messages[0].text, "File exceeds maximum\nline limit.\nEditor file truncated.");
     EXPECT_EQ(h.port.messages[0].caption, path);
     EXPECT_EQ(h.ed.store.count(), MAX_LINES);
-    EXPECT_TRUE(h.ed.store.modified);  // so that closing asks
+    EXPECT_FALSE(h.ed.store.modified);  // closing must not invite a save that cuts the file short
 }
 
 TEST(FileInWindow, ANewFileIsCreatedByItsFirstSave) {

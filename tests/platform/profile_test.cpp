@@ -16,22 +16,11 @@
 namespace qdx {
 namespace {
 
+using test::namesIn;
 using test::readBytes;
 using test::ScratchDir;
 using test::visible;
 using test::writeBytes;
-
-std::vector<std::string> namesIn(const std::string& dir) {
-    std::vector<std::string> names;
-    if (DIR* d = opendir(dir.c_str())) {
-        while (dirent* e = readdir(d)) {
-            std::string n = e->d_name;
-            if (n != "." && n != "..") names.push_back(n);
-        }
-        closedir(d);
-    }
-    return names;
-}
 
 mode_t modeOf(const std::string& path) {
     struct stat st;

@@ -4,7 +4,6 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <utime.h>
 
 #include <fcntl.h>
 
@@ -16,13 +15,6 @@ namespace {
 
 using test::fileExists;
 using test::ScratchDir;
-
-void age(const std::string& path) {
-    struct utimbuf old {
-        1000, 1000
-    };
-    utime(path.c_str(), &old);
-}
 
 TEST(TempDir, MakesPrivateFilesAndRemovesEverythingAtTheEnd) {
     ScratchDir scratch;
@@ -48,7 +40,7 @@ TEST(TempDir, MakesPrivateFilesAndRemovesEverythingAtTheEnd) {
 TEST(TempDir, SweepsFoldersOfEndedRunsOnly) {
     ScratchDir scratch;
     TempDir live(scratch.path());
-    age(live.path());
+    test::age(live.path());
     const std::string runs = TempDir::runsFolder(scratch.path());
 
     // A crashed run: its folder and lock remain, but nobody holds the lock.
@@ -56,14 +48,14 @@ TEST(TempDir, SweepsFoldersOfEndedRunsOnly) {
     ASSERT_EQ(mkdir(crashed.c_str(), 0700), 0);
     test::writeBytes(crashed + "/lock", "");
     test::writeBytes(crashed + "/qdxAAAAAA", "left over");
-    age(crashed);
+    test::age(crashed);
 
     // A crashed run's folder that also holds something no run makes: that stays, and so does the folder.
     std::string kept = runs + "/qdxDEAD02";
     ASSERT_EQ(mkdir(kept.c_str(), 0700), 0);
     test::writeBytes(kept + "/lock", "");
     test::writeBytes(kept + "/notes.txt", "mine");
-    age(kept);
+    test::age(kept);
 
     // A run that has only just made its folder is left alone even before it takes its lock.
     std::string young = runs + "/qdxYOUNG1";
@@ -88,7 +80,7 @@ TEST(TempDir, NothingOutsideItsPrivateFolderIsSwept) {
     for (const char* name : {"qdx-notes", "qdxbuild", "qdxDEAD01"}) {
         ASSERT_EQ(mkdir(scratch.file(name).c_str(), 0700), 0);
         test::writeBytes(scratch.file(name) + "/todo.txt", "keep me");
-        age(scratch.file(name));
+        test::age(scratch.file(name));
     }
     test::writeBytes(scratch.file("qdxDEAD01/lock"), "");
     TempDir run(scratch.path());

@@ -193,7 +193,8 @@ TEST_F(LoadSaveTest, UnopenableFileLeavesOneEmptyLine) {
         EXPECT_EQ(e.cause(), FileError::accessDenied);
     }
     EXPECT_EQ(linesOf(store), Lines{""});
-    EXPECT_TRUE(store.modified);
+    EXPECT_FALSE(store.modified);  // nothing was read: nothing to save over the file
+    EXPECT_FALSE(store.diskIdentity);
     store.checkInvariants();
 }
 
@@ -206,7 +207,7 @@ TEST_F(LoadSaveTest, RunningOutOfMemoryEndsTheReadKeepingWhatWasRead) {
         fault::AllocationFault fail(0);  // the read buffer
         EXPECT_FALSE(test::openFile(store, path()));
         EXPECT_EQ(linesOf(store), Lines{""});
-        EXPECT_TRUE(store.modified);
+        EXPECT_FALSE(store.modified);  // a read that stopped early alone does not invite a save
     }
     {
         // Buffers and the first sizing succeed (9000 bytes / 25 = 360 records); growing fails.
@@ -214,7 +215,7 @@ TEST_F(LoadSaveTest, RunningOutOfMemoryEndsTheReadKeepingWhatWasRead) {
         EXPECT_FALSE(test::openFile(store, path()));
         EXPECT_EQ(store.count(), 360);
         EXPECT_EQ(store.line(359), "x");
-        EXPECT_TRUE(store.modified);
+        EXPECT_FALSE(store.modified);
         store.checkInvariants();
     }
 }
@@ -229,6 +230,7 @@ TEST_F(LoadSaveTest, FullTemporaryDiskWhileLoading) {
         EXPECT_EQ(e.cause(), FileError::generic);
     }
     EXPECT_EQ(linesOf(store), Lines{""});
+    EXPECT_FALSE(store.modified);
     store.checkInvariants();
 }
 
@@ -247,7 +249,7 @@ TEST_F(LoadSaveTest, TooManyLinesKeepsTheFirstOnes) {
     }
     EXPECT_EQ(store.count(), MAX_LINES);
     EXPECT_EQ(store.line(MAX_LINES - 1), "last");
-    EXPECT_TRUE(store.modified);
+    EXPECT_FALSE(store.modified);
 }
 
 TEST_F(LoadSaveTest, UnmodifiedStoreIsNotWrittenUnlessForced) {

@@ -2,6 +2,7 @@
 // Test fixtures: a private temporary folder for each test, and helpers for files in it.
 
 #include <string>
+#include <vector>
 
 #include "platform/temp_dir.h"
 
@@ -25,6 +26,10 @@ private:
 void writeBytes(const std::string& path, const std::string& bytes);
 std::string readBytes(const std::string& path);
 bool fileExists(const std::string& path);
+// Gives a file or folder a modification time long past.
+void age(const std::string& path);
+// The names in a folder, without "." and "..", sorted.
+std::vector<std::string> namesIn(const std::string& dir);
 // Makes a byte string readable in a failure message: CR, LF, tab and NUL spelled out.
 std::string visible(const std::string& bytes);
 

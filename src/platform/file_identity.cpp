@@ -15,6 +15,13 @@ FileIdentity FileIdentity::of(const struct stat& st) {
     return id;
 }
 
+FileKind fileKindAt(const std::string& path) {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) return FileKind::none;
+    if (S_ISREG(st.st_mode)) return FileKind::regular;
+    return S_ISDIR(st.st_mode) ? FileKind::folder : FileKind::other;
+}
+
 std::optional<FileIdentity> identityAt(const std::string& path) {
     struct stat st;
     if (stat(path.c_str(), &st) == 0) return FileIdentity::of(st);

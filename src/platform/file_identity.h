@@ -30,6 +30,10 @@ struct FileIdentity {
     friend bool operator!=(const FileIdentity& a, const FileIdentity& b) { return !(a == b); }
 };
 
+enum class FileKind { none, regular, folder, other };
+// What is at `path` (links followed): nothing, a regular file, a folder, or something else.
+FileKind fileKindAt(const std::string& path);
+
 // The file at `path` now (links followed); absent when there is none; nothing when that cannot be told.
 std::optional<FileIdentity> identityAt(const std::string& path);
 

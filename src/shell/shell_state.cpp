@@ -45,6 +45,7 @@ Answer ShellState::message(QWidget* parent, const std::string& text, const std::
             qb = QMessageBox::Ok | QMessageBox::Cancel;
             break;
         case Buttons::yesNo:
+        case Buttons::yesNoDefaultNo:
             qb = QMessageBox::Yes | QMessageBox::No;
             break;
         case Buttons::yesNoCancel:
@@ -52,6 +53,7 @@ Answer ShellState::message(QWidget* parent, const std::string& text, const std::
             break;
     }
     QMessageBox box(qtIcon(icon), QString::fromStdString(caption), QString::fromStdString(text), qb, parent);
+    if (buttons == Buttons::yesNoDefaultNo) box.setDefaultButton(QMessageBox::No);
     switch (box.exec()) {
         case QMessageBox::Yes:
             return Answer::yes;
@@ -71,6 +73,7 @@ Answer ShellState::message(QWidget* parent, const std::string& text, const std::
         case Buttons::yesNoCancel:
             return Answer::cancel;
         case Buttons::yesNo:
+        case Buttons::yesNoDefaultNo:
             return Answer::no;
         case Buttons::ok:
             break;

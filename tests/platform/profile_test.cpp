@@ -284,7 +284,9 @@ TEST(ProfileFile, OnlyAWritableRegularFileOfOursIsRewritten) {
     const std::string foreign = dir.file("foreign");
     writeBytes(foreign, "root:x:0:0\n");
     const bool root = geteuid() == 0;  // only root can give a file to another user
-    if (root) ASSERT_EQ(chown(foreign.c_str(), 65534, 65534), 0);
+    if (root) {
+        ASSERT_EQ(chown(foreign.c_str(), 65534, 65534), 0);
+    }
     ASSERT_EQ(mkdir(dir.file("folder").c_str(), 0700), 0);
     ASSERT_EQ(mkfifo(dir.file("pipe").c_str(), 0600), 0);
     struct Case {

@@ -55,7 +55,9 @@ TEST_F(SaveTest, AFileWeMayNotWriteIsNotSavedOver) {
     ASSERT_EQ(chmod(foreign.c_str(), 0644), 0);
     const bool root = geteuid() == 0;
     // As root the read-only file is given to the user the body runs as; the other stays root's.
-    if (root) ASSERT_EQ(chown(own.c_str(), 65534, 65534), 0);
+    if (root) {
+        ASSERT_EQ(chown(own.c_str(), 65534, 65534), 0);
+    }
     ASSERT_EQ(chmod(own.c_str(), 0444), 0);
     EXPECT_TRUE(test::runUnprivileged([&] {
         TempDir temp(TempDir::systemTempPath());

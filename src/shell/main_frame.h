@@ -122,12 +122,16 @@ public:
     // Shows `path` at the 1-based `line` for another program.
     void jumpTo(const std::string& path, int32_t line);
 
+    // At start-up: tells of every backup that a save which did not complete left behind.
+    void tellInterruptedSaves();
+
     bool layoutEnabled = false;
     bool fontChanged = false;
     SettingsRect searchDialogRect = Settings::kDefaultSearchDialogRect;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void changeEvent(QEvent* e) override;
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dropEvent(QDropEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -137,6 +141,8 @@ private:
     void guardedWork(const std::function<void()>& work);
     EditorView* newView(Qt::WindowStates state, std::optional<QRect> rect);
     void jumpToNow(const std::string& path, int32_t line);
+    // Once the activation in progress is over, the active window looks whether its file changed on disk.
+    void checkActiveFileSoon();
     void runCommand(int id);
     void buildMenus();
     void buildWindowList();

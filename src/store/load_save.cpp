@@ -6,10 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <cstring>
-#include <exception>
 #include <memory>
 #include <new>
 

@@ -31,13 +31,14 @@ bool isRunName(const char* name) {
     return true;
 }
 
-// Removes the files a run makes (its lock and its "qdx…" files), then the folder if nothing else is
-// left in it. True when the folder went.
+// Removes a run's folder and the files in it: the folder is private to the run that made it, so
+// everything in it is that run's. True when the folder went.
 bool removeRunFolder(const std::string& dir) {
     if (DIR* d = opendir(dir.c_str())) {
         std::vector<std::string> names;
         while (dirent* e = readdir(d)) {
-            if (std::strcmp(e->d_name, kLockName) == 0 || isRunName(e->d_name)) names.push_back(e->d_name);
+            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+                names.push_back(e->d_name);
         }
         closedir(d);
         for (const auto& n : names)

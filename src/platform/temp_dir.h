@@ -30,8 +30,8 @@ public:
     // The private folder that holds the runs' folders under `base`: "quendrix-<uid>".
     static std::string runsFolder(const std::string& base);
 
-    // Removes the folders of ended runs from `runs` (a runsFolder): only "qdx" and six characters,
-    // belonging to this user, and in them only the files a run makes. Returns how many went.
+    // Removes the folders of ended runs from `runs` (a runsFolder): only real folders named "qdx" and six
+    // characters, belonging to this user. Returns how many went.
     static int sweepStale(const std::string& runs);
 
     // $TMPDIR, or /tmp when it is unset or empty.

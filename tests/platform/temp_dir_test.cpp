@@ -50,13 +50,6 @@ TEST(TempDir, SweepsFoldersOfEndedRunsOnly) {
     test::writeBytes(crashed + "/qdxAAAAAA", "left over");
     test::age(crashed);
 
-    // A crashed run's folder that also holds something no run makes: that stays, and so does the folder.
-    std::string kept = runs + "/qdxDEAD02";
-    ASSERT_EQ(mkdir(kept.c_str(), 0700), 0);
-    test::writeBytes(kept + "/lock", "");
-    test::writeBytes(kept + "/notes.txt", "mine");
-    test::age(kept);
-
     // A run that has only just made its folder is left alone even before it takes its lock.
     std::string young = runs + "/qdxYOUNG1";
     ASSERT_EQ(mkdir(young.c_str(), 0700), 0);
@@ -67,8 +60,6 @@ TEST(TempDir, SweepsFoldersOfEndedRunsOnly) {
 
     EXPECT_EQ(TempDir::sweepStale(runs), 1);
     EXPECT_FALSE(fileExists(crashed));
-    EXPECT_EQ(test::readBytes(kept + "/notes.txt"), "mine");
-    EXPECT_FALSE(fileExists(kept + "/lock"));
     EXPECT_TRUE(fileExists(live.path()));
     EXPECT_TRUE(fileExists(young));
     EXPECT_TRUE(fileExists(link));

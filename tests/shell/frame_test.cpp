@@ -337,7 +337,7 @@ TEST_F(FrameCommands, AWindowComingToTheFrontTakesItsChangedFile) {
 
 // A save that did not complete left a backup: the start says which file and where the backup is.
 TEST_F(FrameCommands, TheStartTellsOfInterruptedSaves) {
-    setenv("XDG_STATE_HOME", scratch.file("state").c_str(), 1);
+    const test::EnvVar state("XDG_STATE_HOME", scratch.file("state").c_str());
     const std::string folder = backupFolder();
     ASSERT_EQ(folder, scratch.file("state/quendrix/backup"));
     ASSERT_EQ(system(("mkdir -p -m 700 " + folder).c_str()), 0);

@@ -174,7 +174,7 @@ TEST_F(SaveTest, NoInPlaceSaveWithoutABackup) {
     writeBytes(path("a.txt"), "old\r\n");
     ASSERT_EQ(link(path("a.txt").c_str(), path("b.txt").c_str()), 0);
     writeBytes(path("state"), "a file where the folder should be");
-    setenv("XDG_STATE_HOME", path("state").c_str(), 1);
+    const test::EnvVar state("XDG_STATE_HOME", path("state").c_str());
     setText({"new"});
     EXPECT_FALSE(store.save(path("a.txt"), true));
     EXPECT_EQ(readBytes(path("a.txt")), "old\r\n");

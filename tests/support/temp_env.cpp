@@ -40,6 +40,19 @@ const StateFolder stateFolder;
 
 }  // namespace
 
+EnvVar::EnvVar(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    set(value);
+}
+
+void EnvVar::set(const char* value) {
+    if (value) {
+        setenv(name_, value, 1);
+    } else {
+        unsetenv(name_);
+    }
+}
+
 void writeBytes(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

@@ -1,6 +1,7 @@
 #pragma once
 // Test fixtures: a private temporary folder for each test, and helpers for files in it.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,20 @@ public:
 
 private:
     std::string path_;
+};
+
+// Sets or unsets an environment variable for one test and puts the old value back afterwards.
+class EnvVar {
+public:
+    EnvVar(const char* name, const char* value);
+    ~EnvVar() { set(old_ ? old_->c_str() : nullptr); }
+    EnvVar(const EnvVar&) = delete;
+    EnvVar& operator=(const EnvVar&) = delete;
+
+private:
+    void set(const char* value);
+    const char* name_;
+    std::optional<std::string> old_;
 };
 
 void writeBytes(const std::string& path, const std::string& bytes);

@@ -46,7 +46,10 @@ bool isUtf8(std::string_view s) {
 
 QString QtClipboard::toClipboardText(std::string_view bytes) {
     const qsizetype n = static_cast<qsizetype>(bytes.size());
-    return isUtf8(bytes) ? QString::fromUtf8(bytes.data(), n) : QString::fromLatin1(bytes.data(), n);
+    QString text = isUtf8(bytes) ? QString::fromUtf8(bytes.data(), n) : QString::fromLatin1(bytes.data(), n);
+    // Stray carriage returns would follow the text into terminals and scripts.
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return text;
 }
 
 std::string QtClipboard::fromClipboardText(const QString& text) {

@@ -1,8 +1,9 @@
 #pragma once
 // The system clipboard through Qt. Bytes cross as UTF-8 when they are valid UTF-8 (the usual text of
 // Linux programs, so non-ASCII characters survive copy and paste with them) and as Latin-1 otherwise;
-// what comes in is turned back into bytes as UTF-8. Text this program put there comes back as the very
-// bytes it put, so our own line-mode text is recognised after the round trip.
+// what comes in is turned back into bytes as UTF-8. Lines cross with LF line ends, as Linux programs
+// end them. Text this program put there comes back as the very bytes it put, CR LF and all, so our own
+// line-mode text is recognised after the round trip.
 
 #include <QString>
 #include <string>
@@ -19,9 +20,8 @@ public:
     bool setText(std::string_view bytes) override;
     bool holdsOwnText() const override;
 
-    // Bytes as the clipboard shows them, and back.
+    // Bytes as the clipboard shows them (CR LF becomes LF), and back (LF becomes CR LF).
     static QString toClipboardText(std::string_view bytes);
-    // Lines of other programs end with LF alone; the editor's clipboard text ends them with CR LF.
     static std::string fromClipboardText(const QString& text);
 
 private:

@@ -65,10 +65,18 @@ TEST(FileInWindow, ANewFileIsCreatedByItsFirstSave) {
     EXPECT_EQ(h.port.title, "New File - " + h.env.scratch.file("new.txt"));
     h.press("hello");
     EXPECT_TRUE(h.ed.saveFile());
-    EXPECT_EQ(test::readBytes(h.env.scratch.file("new.txt")), "hello\r\n");
+    EXPECT_EQ(test::readBytes(h.env.scratch.file("new.txt")), "hello\n");  // LF, as this system's programs
     EXPECT_EQ(h.port.title, h.env.scratch.file("new.txt"));
     EXPECT_FALSE(h.ed.store.modified);
     EXPECT_FALSE(h.ed.lineDirty);
+
+    // An untitled window's text likewise.
+    test::RecordingPort port;
+    FileEditor untitled(*h.shared, port, h.env.temp);
+    test::pressKeys(untitled, "a<CR>b");
+    port.saveAsPath = h.env.scratch.file("untitled.txt");
+    EXPECT_TRUE(untitled.saveFile());
+    EXPECT_EQ(test::readBytes(h.env.scratch.file("untitled.txt")), "a\nb\n");
 }
 
 TEST(FileInWindow, AFailedSaveSaysSoAndKeepsTheText) {
@@ -133,7 +141,7 @@ TEST(FileInWindow, QueryCloseAsksAboutModifiedWindows) {
     EXPECT_FALSE(test::fileExists(path));
     h.port.answers = {Answer::yes};
     EXPECT_TRUE(h.ed.queryClose());
-    EXPECT_EQ(test::readBytes(path), "x\r\n");
+    EXPECT_EQ(test::readBytes(path), "x\n");
 
     // An untitled window asks for a name; cancelling the dialog keeps it open without another word.
     test::RecordingPort port;
@@ -214,8 +222,8 @@ TEST(FileInWindow, SaveAllAndTheNextWindow) {
     test::pressKeys(second, "a");
     test::pressKeys(third, "b");
     EXPECT_TRUE(saveAllFiles(*h.shared) == false);  // the harness's untitled window: Save As cancelled
-    EXPECT_EQ(test::readBytes(h.env.scratch.file("b.txt")), "b\r\n");
-    EXPECT_EQ(test::readBytes(h.env.scratch.file("a.txt")), "a\r\n");
+    EXPECT_EQ(test::readBytes(h.env.scratch.file("b.txt")), "b\n");
+    EXPECT_EQ(test::readBytes(h.env.scratch.file("a.txt")), "a\n");
 }
 
 TEST(FileInWindow, RecentFilesKeepSixNewestFirst) {

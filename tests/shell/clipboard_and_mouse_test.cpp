@@ -22,7 +22,7 @@ TEST(QtClipboardTest, OwnTextComesBackAsItsBytes) {
         QString shown;
     };
     const Case cases[] = {
-        {"lines of ASCII", "one\r\ntwo\r\n", QStringLiteral("one\r\ntwo\r\n")},
+        {"lines leave with LF line ends", "one\r\ntwo\r\n", QStringLiteral("one\ntwo\n")},
         {"UTF-8 crosses as UTF-8", "caf\xc3\xa9", QString::fromUtf8("caf\xc3\xa9")},
         {"other bytes cross as Latin-1", "caf\xe9", QString::fromLatin1("caf\xe9")},
     };
@@ -70,7 +70,7 @@ TEST_F(DragTest, DragSelectsAndCopyPasteGoThroughTheSystemClipboard) {
     EXPECT_EQ(ed.anchor, TextPos(5, 1));
     EXPECT_EQ(ed.caret, TextPos(4, 3));
     QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "number 1\r\nline number 2\r\nline");
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "number 1\nline number 2\nline");
 
     // A double click selects the word under it (the first click's press and release come first).
     QTest::mouseClick(vp, Qt::LeftButton, Qt::NoModifier, cell(7, 5));
@@ -81,6 +81,19 @@ TEST_F(DragTest, DragSelectsAndCopyPasteGoThroughTheSystemClipboard) {
     EXPECT_EQ(ed.store.count(), 12);
     ed.commitLine();
     EXPECT_EQ(ed.store.line(5), "line number 1");
+}
+
+// Whole lines leave with LF line ends and still come back as whole lines.
+TEST_F(DragTest, CopiedLinesLeaveWithLfAndComeBackAsLines) {
+    QTest::keyClick(view, Qt::Key_Asterisk, Qt::KeypadModifier);  // the caret line into the clipboard
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "line number 0\n");
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cell(2, 3));
+    QTest::keyClick(view, Qt::Key_Plus, Qt::KeypadModifier);  // put it after the caret line
+    FileEditor& ed = view->editor();
+    ed.commitLine();
+    EXPECT_EQ(ed.store.count(), 11);
+    EXPECT_EQ(ed.store.line(4), "line number 0");
+    EXPECT_EQ(ed.store.line(3), "line number 3");
 }
 
 }  // namespace

@@ -111,6 +111,7 @@ public:
     void enableMenus();
     QAction* action(int id) const;
     QMenu* fileMenu() const { return fileMenu_; }
+    QMenu* windowMenu() const { return windowMenu_; }
     QMenu* contextMenu();
 
     // Asks every window whether it may close, then writes the settings. False: the user cancelled.
@@ -140,6 +141,7 @@ private:
     void runCommand(int id);
     void buildMenus();
     void buildWindowList();
+    void enableContextMenu();
     void rebuildRecentFiles();
     QAction* addCommand(QMenu* menu, int id, const QString& label, const QKeySequence& key = {});
     void editCommand(int id);
@@ -160,6 +162,7 @@ private:
     QMenu* fileMenu_ = nullptr;
     QMenu* windowMenu_ = nullptr;
     QMenu* context_ = nullptr;
+    QAction* contextUndo_ = nullptr;
     std::map<int, QAction*> actions_;
     std::vector<QAction*> windowItems_;
     bool closing_ = false;

@@ -89,6 +89,34 @@ TEST_F(FrameCommands, EditKeysFollowTheEditMenu) {
     EXPECT_EQ(v->editor().lineText, "hello world");
 }
 
+// The context menu's Undo and the Edit menu's follow one rule.
+TEST_F(FrameCommands, TheContextMenusUndoFollowsTheEditMenu) {
+    EditorView* v = open(file("u.txt", "text\r\n"));
+    QAction* undo = nullptr;
+    for (QAction* a : frame->contextMenu()->actions()) {
+        if (a->text() == QStringLiteral("&Undo")) undo = a;
+    }
+    ASSERT_NE(undo, nullptr);
+    for (bool typed : {false, true}) {
+        if (typed) QTest::keyClicks(v, "x");
+        emit frame->contextMenu()->aboutToShow();
+        EXPECT_EQ(undo->isEnabled(), typed);
+        EXPECT_EQ(enabled(Cmd::cmdUndo), typed);
+    }
+}
+
+// Only the active window carries a mark in the Window menu; the others have no check box at all.
+TEST_F(FrameCommands, TheWindowMenuMarksTheActiveWindowOnly) {
+    open(file("w1.txt"), Qt::WindowNoState);
+    open(file("w2.txt"), Qt::WindowNoState);
+    emit frame->windowMenu()->aboutToShow();
+    std::vector<std::pair<bool, bool>> marks;  // checkable, checked, of each window's item
+    for (QAction* a : frame->windowMenu()->actions()) {
+        if (a->text().contains(QStringLiteral(".txt"))) marks.emplace_back(a->isCheckable(), a->isChecked());
+    }
+    EXPECT_EQ(marks, (std::vector<std::pair<bool, bool>>{{false, false}, {true, true}}));
+}
+
 TEST_F(FrameCommands, CheckMarksChangeTheWindowsAtOnce) {
     EditorView* v = open(file("c.txt", "\tindented\r\n"));
     frame->enableMenus();

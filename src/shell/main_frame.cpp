@@ -71,14 +71,15 @@ MainFrame::MainFrame(ShellState& shell, Settings& settings, bool commandLineEmpt
     connect(mdi_, &QMdiArea::subWindowActivated, this, [this] { status_->repaintWindowFields(); });
 
     buildMenus();
-    // The preferences that start alike in every run, and those the settings keep.
+    // The preferences, the tab width and the font as the last run left them, before any window opens.
     Preferences& prefs = shell_.shared->prefs;
-    prefs.autoIndent = false;
-    prefs.viModeNever = true;
-    prefs.viModeDefault = false;
-    prefs.mouseClickExitsVi = false;
-    shell_.shared->setTabWidth(8);
-    shell_.setFont(EditorFont::defaultFont());
+    prefs.autoIndent = settings_.readPreference("Autoindent", false);
+    prefs.viModeNever = settings_.readPreference("VI Never", true);
+    prefs.viModeDefault = settings_.readPreference("VI Default", false);
+    prefs.mouseClickExitsVi = settings_.readPreference("Mouse Click Exits VI", false);
+    shell_.shared->setTabWidth(settings_.readTabWidth().value_or(8));
+    const std::optional<FontSettings> font = settings_.readFont();
+    shell_.setFont(font ? EditorFont::fromSettings(*font) : EditorFont::defaultFont());
     prefs.confirmRefresh = settings_.readConfirmRefresh();
     prefs.allowDuplicates = settings_.readAllowDuplicates();
     searchDialogRect = settings_.readSearchDialogRect(searchDialogRect);
@@ -295,14 +296,7 @@ bool MainFrame::saveSettings() {
     s.viDefault = prefs.viModeDefault;
     s.tabWidth = shell_.shared->tabWidth();
     s.fontChanged = fontChanged;
-    if (fontChanged) {
-        const QFont& f = shell_.editorFont->font();
-        s.font.face = f.family().toStdString();
-        s.font.style = f.styleName().isEmpty() ? std::string("Regular") : f.styleName().toStdString();
-        s.font.height = -f.pointSize();
-        s.font.weight = f.weight();
-        s.font.charSet = 0;
-    }
+    if (fontChanged) s.font = EditorFont::settingsOf(shell_.editorFont->font());
     s.recentFiles = shell_.shared->mruList;
     for (FileEditor* e : shell_.shared->editors()) {
         if (e->fileName.empty()) continue;

@@ -132,6 +132,37 @@ TEST_F(FrameCommands, CheckMarksChangeTheWindowsAtOnce) {
     EXPECT_TRUE(shell.shared->prefs.allowDuplicates);
 }
 
+// The preferences, the tab width and a chosen font are there again after a restart, before the first
+// window opens.
+TEST_F(FrameCommands, PreferencesTabWidthAndFontSurviveARestart) {
+    for (int id : {Cmd::cmdAutoIndent, Cmd::cmdViNever, Cmd::cmdViDefault, Cmd::cmdMouseExitsVi})
+        frame->command(id);
+    shell.shared->setTabWidth(3);
+    QFont chosen(QStringLiteral("DejaVu Sans Mono"));
+    chosen.setPointSize(15);
+    shell.setFont(chosen);
+    frame->fontChanged = true;
+    ASSERT_TRUE(frame->saveSettings());
+
+    // A new run starts from scratch.
+    shell.closingDown = true;
+    frame.reset();
+    shell.closingDown = false;
+    shell.shared->prefs = Preferences{};
+    shell.shared->setTabWidth(8);
+    shell.setFont(EditorFont::defaultFont());
+    frame = std::make_unique<MainFrame>(shell, settings, true);
+    frame->enableMenus();
+    EXPECT_TRUE(frame->action(Cmd::cmdAutoIndent)->isChecked());
+    EXPECT_FALSE(frame->action(Cmd::cmdViNever)->isChecked());
+    EXPECT_TRUE(frame->action(Cmd::cmdViDefault)->isChecked());
+    EXPECT_TRUE(frame->action(Cmd::cmdMouseExitsVi)->isChecked());
+    EXPECT_EQ(shell.shared->tabWidth(), 3);
+    EXPECT_EQ(shell.editorFont->font().family(), QStringLiteral("DejaVu Sans Mono"));
+    EXPECT_EQ(shell.editorFont->font().pointSize(), 15);
+    EXPECT_FALSE(frame->fontChanged);  // the font is not the user's choice of this run
+}
+
 TEST_F(FrameCommands, RecentFilesKeepSixAndTheChosenMovesToTheHead) {
     for (int i = 0; i < 7; ++i)
         shell.shared->addRecentFile(file("r" + std::to_string(i) + ".txt"));

@@ -15,6 +15,7 @@
 #include "editor/guard.h"
 #include "shell/dialogs.h"
 #include "shell/editor_view.h"
+#include "shell/placement.h"
 #include "shell/status_bar.h"
 
 namespace qdx {
@@ -53,7 +54,10 @@ MainFrame::MainFrame(ShellState& shell, Settings& settings, bool commandLineEmpt
     setWindowTitle(QStringLiteral("Quendrix Lite"));
     resize(900, 650);
     if (commandLineEmpty) {
-        if (const std::optional<SettingsRect> pos = settings_.readFramePosition()) setGeometry(toQRect(*pos));
+        if (const std::optional<SettingsRect> pos = settings_.readFramePosition()) {
+            const QRect remembered = toQRect(*pos);
+            setGeometry(fitInside(remembered, availableAreaFor(remembered)));
+        }
     }
     shell_.frame = this;
 
@@ -177,7 +181,7 @@ EditorView* MainFrame::restoreWindowLayout() {
     EditorView* maximized = nullptr;
     for (const LayoutWindow& w : settings_.readWindowLayout()) {
         std::optional<QRect> rect;
-        if (w.rect) rect = toQRect(*w.rect);
+        if (w.rect) rect = fitInside(toQRect(*w.rect), mdi_->viewport()->rect());
         const Qt::WindowStates state = w.state == kWindowMinimized ? Qt::WindowMinimized : Qt::WindowNoState;
         EditorView* v = openInWindow(w.path, state, static_cast<int32_t>(w.caretLine),
                                      static_cast<int32_t>(w.topLine), rect);
@@ -324,6 +328,18 @@ bool MainFrame::endOfSession(bool mayAsk) {
     if (!mayAsk) return true;
     sessionAgreed_ = saveSettings();
     return sessionAgreed_;
+}
+
+// Once the frame has its decorations, they must fit on the screen too.
+void MainFrame::showEvent(QShowEvent* e) {
+    QMainWindow::showEvent(e);
+    if (placedOnScreen_ || isMaximized() || isFullScreen()) return;
+    placedOnScreen_ = true;
+    const QRect outer = frameGeometry(), inner = geometry();
+    const QRect fitted = fitInside(outer, availableAreaFor(outer));
+    if (fitted == outer) return;
+    setGeometry(fitted.adjusted(inner.left() - outer.left(), inner.top() - outer.top(),
+                                inner.right() - outer.right(), inner.bottom() - outer.bottom()));
 }
 
 void MainFrame::closeEvent(QCloseEvent* e) {

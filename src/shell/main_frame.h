@@ -128,6 +128,7 @@ public:
     SettingsRect searchDialogRect = Settings::kDefaultSearchDialogRect;
 
 protected:
+    void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dropEvent(QDropEvent* e) override;
@@ -165,6 +166,7 @@ private:
     QAction* contextUndo_ = nullptr;
     std::map<int, QAction*> actions_;
     std::vector<QAction*> windowItems_;
+    bool placedOnScreen_ = false;
     bool closing_ = false;
     // Every window agreed to the end of the session and nothing was done since.
     bool sessionAgreed_ = false;

@@ -178,18 +178,18 @@ EditorView* MainFrame::openCommandLineFiles(const std::vector<std::string>& args
 }
 
 EditorView* MainFrame::restoreWindowLayout() {
+    // The windows were saved from the top of the stack down. Opened from the bottom up, each new one on
+    // top, they stack as they did, and the one that was active is again.
+    const std::vector<LayoutWindow> windows = settings_.readWindowLayout();
     EditorView* maximized = nullptr;
-    for (const LayoutWindow& w : settings_.readWindowLayout()) {
+    for (auto w = windows.rbegin(); w != windows.rend(); ++w) {
         std::optional<QRect> rect;
-        if (w.rect) rect = fitInside(toQRect(*w.rect), mdi_->viewport()->rect());
-        const Qt::WindowStates state = w.state == kWindowMinimized ? Qt::WindowMinimized : Qt::WindowNoState;
-        EditorView* v = openInWindow(w.path, state, static_cast<int32_t>(w.caretLine),
-                                     static_cast<int32_t>(w.topLine), rect);
-        if (!v) break;  // out of memory: the windows made so far stay
-        if (w.state == kWindowMaximized) maximized = v;
-        auto* sub = qobject_cast<QMdiSubWindow*>(v->parentWidget());
-        if (sub && w.state == kWindowNormal) sub->raise();
-        if (sub && w.state == kWindowMinimized) sub->lower();
+        if (w->rect) rect = fitInside(toQRect(*w->rect), mdi_->viewport()->rect());
+        const Qt::WindowStates state = w->state == kWindowMinimized ? Qt::WindowMinimized : Qt::WindowNoState;
+        EditorView* v = openInWindow(w->path, state, static_cast<int32_t>(w->caretLine),
+                                     static_cast<int32_t>(w->topLine), rect);
+        if (!v) break;                                    // out of memory: the windows made so far stay
+        if (w->state == kWindowMaximized) maximized = v;  // the highest in the stack
     }
     return maximized;
 }
@@ -302,25 +302,31 @@ bool MainFrame::saveSettings() {
     s.fontChanged = fontChanged;
     if (fontChanged) s.font = EditorFont::settingsOf(shell_.editorFont->font());
     s.recentFiles = shell_.shared->mruList;
-    for (FileEditor* e : shell_.shared->editors()) {
-        if (e->fileName.empty()) continue;
-        LayoutWindow w;
-        w.path = e->fileName;
-        w.caretLine = static_cast<uint32_t>(e->caret.line);
-        w.topLine = static_cast<uint32_t>(e->topLine);
-        w.rect = SettingsRect{e->restoredRect.left, e->restoredRect.top, e->restoredRect.right,
-                              e->restoredRect.bottom};
-        for (EditorView* v : views()) {
-            if (&v->editor() != e) continue;
-            const QWidget* sub = v->parentWidget();
-            w.state = sub->isMaximized()   ? kWindowMaximized
-                      : sub->isMinimized() ? kWindowMinimized
-                                           : kWindowNormal;
-        }
-        s.windows.push_back(std::move(w));
-    }
+    s.windows = windowLayout();
     settings_.saveSettings(s);
     return true;
+}
+
+// From the top of the stack down, so that the next run can stack them alike.
+std::vector<LayoutWindow> MainFrame::windowLayout() const {
+    std::vector<LayoutWindow> windows;
+    const QList<QMdiSubWindow*> stack = mdi_->subWindowList(QMdiArea::StackingOrder);
+    for (auto sub = stack.rbegin(); sub != stack.rend(); ++sub) {
+        EditorView* v = viewOf(*sub);
+        if (!v || v->editor().fileName.empty()) continue;
+        const FileEditor& e = v->editor();
+        LayoutWindow w;
+        w.path = e.fileName;
+        w.caretLine = static_cast<uint32_t>(e.caret.line);
+        w.topLine = static_cast<uint32_t>(e.topLine);
+        w.rect = SettingsRect{e.restoredRect.left, e.restoredRect.top, e.restoredRect.right,
+                              e.restoredRect.bottom};
+        w.state = (*sub)->isMaximized()   ? kWindowMaximized
+                  : (*sub)->isMinimized() ? kWindowMinimized
+                                          : kWindowNormal;
+        windows.push_back(std::move(w));
+    }
+    return windows;
 }
 
 bool MainFrame::endOfSession(bool mayAsk) {

@@ -138,6 +138,7 @@ private:
     // Runs work of the frame's own that no window guards: what it lets through is told, not thrown on.
     void guardedWork(const std::function<void()>& work);
     EditorView* newView(Qt::WindowStates state, std::optional<QRect> rect);
+    std::vector<LayoutWindow> windowLayout() const;
     void jumpToNow(const std::string& path, int32_t line);
     void runCommand(int id);
     void buildMenus();

@@ -95,6 +95,29 @@ TEST_F(LayoutTest, TheWindowsComeBackWithTheirStatesPlacesAndLines) {
     }
 }
 
+// The windows stack as they did, and the one that was active is again.
+TEST_F(LayoutTest, TheStackAndTheActiveWindowComeBack) {
+    std::vector<EditorView*> made;
+    for (const char* name : {"a.txt", "b.txt", "c.txt"})
+        made.push_back(frame->openInWindow(file(name, 3), Qt::WindowNoState));
+    for (int i : {2, 0, 1})  // b on top, then a, then c
+        frame->focusWindow(made[static_cast<size_t>(i)]);
+    QApplication::processEvents();
+    auto stack = [this] {
+        std::vector<std::string> names;
+        for (QMdiSubWindow* sub : frame->mdiArea()->subWindowList(QMdiArea::StackingOrder))
+            names.push_back(qobject_cast<EditorView*>(sub->widget())->editor().fileName);
+        return names;
+    };
+    const std::vector<std::string> before = stack();
+    ASSERT_EQ(before, (std::vector<std::string>{scratch.file("c.txt"), scratch.file("a.txt"),
+                                                scratch.file("b.txt")}));
+    EXPECT_EQ(restart(), nullptr);
+    ASSERT_NE(frame->activeEditor(), nullptr);
+    EXPECT_EQ(frame->activeEditor()->editor().fileName, scratch.file("b.txt"));
+    EXPECT_EQ(stack(), before);
+}
+
 // Without a usable "Position" the frame takes the same default place as with files on the command line.
 TEST_F(LayoutTest, TheFrameTakesTheDefaultRectangleWithoutAPosition) {
     const QSize withFiles = MainFrame(shell, settings, false).size();

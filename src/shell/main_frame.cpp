@@ -235,8 +235,17 @@ void MainFrame::jumpTo(const std::string& path, int32_t line) {
     guardedWork([&] { jumpToNow(path, line); });
 }
 
+// The person who asked for the jump sees the frame: back from the task bar in the state it had (a
+// maximised frame maximised again), above the other programs' windows, with the keyboard.
+void MainFrame::bringToFront() {
+    if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}
+
 void MainFrame::jumpToNow(const std::string& path, int32_t line) {
-    if (isMinimized()) showNormal();
+    bringToFront();
     EditorView* view = nullptr;
     for (FileEditor* e : shell_.shared->editors()) {
         if (e->fileName != path) continue;

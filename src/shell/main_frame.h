@@ -140,6 +140,7 @@ private:
     EditorView* newView(Qt::WindowStates state, std::optional<QRect> rect);
     std::vector<LayoutWindow> windowLayout() const;
     void jumpToNow(const std::string& path, int32_t line);
+    void bringToFront();
     void runCommand(int id);
     void buildMenus();
     void buildWindowList();

@@ -225,6 +225,31 @@ TEST_F(FrameCommands, JumpShowsTheLineInTheWindowOfTheFile) {
     EXPECT_EQ(v->editor().caret.line, 9);
 }
 
+// Another program's window has the keyboard, or the frame is minimised: a jump brings the frame to
+// the front, active, and a maximised frame comes back maximised.
+TEST_F(FrameCommands, JumpBringsTheFrameToTheFront) {
+    const std::string path = file("front.txt", "a\nb\n");
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), &other);
+    frame->jumpTo(path, 2);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), frame.get());
+
+    frame->showMaximized();
+    frame->showMinimized();
+    other.activateWindow();
+    QApplication::processEvents();
+    ASSERT_TRUE(frame->isMinimized());
+    frame->jumpTo(path, 1);
+    QApplication::processEvents();
+    EXPECT_FALSE(frame->isMinimized());
+    EXPECT_TRUE(frame->isMaximized());
+    EXPECT_EQ(QApplication::activeWindow(), frame.get());
+}
+
 TEST_F(FrameCommands, InfoTellsBytesAndLines) {
     open(file("i.txt", "ab\r\ncd\r\n"));
     answer({});

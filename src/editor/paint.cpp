@@ -109,13 +109,17 @@ void FileEditor::redrawTail(int32_t /*oldCells*/) {
 }
 
 void FileEditor::clearSelection() {
+    if (anchor.isSet()) endSelectionOffer();
     toggleSelection();
     anchor = TextPos::unset();
     lineSelect = false;
 }
 
 void FileEditor::dropEmptySelection() {
-    if (anchor.isSet() && !lineSelect && anchor == caret) anchor = TextPos::unset();
+    if (anchor.isSet() && !lineSelect && anchor == caret) {
+        endSelectionOffer();
+        anchor = TextPos::unset();
+    }
 }
 
 int32_t FileEditor::caretRow() const {

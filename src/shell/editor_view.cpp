@@ -315,6 +315,8 @@ bool EditorView::viewportEvent(QEvent* e) {
                     swallowClick_ = false;  // the click that activated the window
                 } else if (m->button() == Qt::LeftButton) {
                     editor_->mouseDown(m->position().toPoint().x(), m->position().toPoint().y());
+                } else if (m->button() == Qt::MiddleButton) {
+                    editor_->pasteSelectionAt(m->position().toPoint().x(), m->position().toPoint().y());
                 } else if (m->button() == Qt::RightButton) {
                     if ((m->buttons() & Qt::LeftButton) && editor_->dragging) {
                         editor_->rightDown(true);

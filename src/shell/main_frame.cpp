@@ -348,8 +348,9 @@ bool MainFrame::endOfSession(bool mayAsk) {
 // Once the frame has its decorations, they must fit on the screen too.
 void MainFrame::showEvent(QShowEvent* e) {
     QMainWindow::showEvent(e);
-    if (placedOnScreen_ || isMaximized() || isFullScreen()) return;
-    placedOnScreen_ = true;
+    if (placedOnScreen_) return;
+    placedOnScreen_ = true;  // later, where the user puts it is the user's business
+    if (isMaximized() || isFullScreen()) return;
     const QRect outer = frameGeometry(), inner = geometry();
     const QRect fitted = fitInside(outer, availableAreaFor(outer));
     if (fitted == outer) return;

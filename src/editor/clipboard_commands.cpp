@@ -28,6 +28,10 @@ void FileEditor::yankRange(bool lines, TextPos anchorPos) {
 }
 
 void FileEditor::paste(int flag) {
+    pasteBuffer(flag, shared_.currentBuffer);
+}
+
+void FileEditor::pasteBuffer(int flag, char name) {
     commitLine();
     if (!store.groupUndo) store.undoLog().clear(true);
     const int32_t linesBefore = store.count();
@@ -42,7 +46,7 @@ void FileEditor::paste(int flag) {
     TextPos result;
     int32_t lastLine = 0;
     try {
-        result = shared_.buffers().put(store, shared_.currentBuffer, caret, flag != 0, lastLine);
+        result = shared_.buffers().put(store, name, caret, flag != 0, lastLine);
     } catch (const FileEditorException& e) {
         port_.message(e.cause() == FileEditorException::lineTooLong
                           ? "Paste would overflow line."

@@ -195,6 +195,7 @@ void FileEditor::joinWithPrevious() {
 void FileEditor::deleteSelection(bool keep) {
     dropEmptySelection();
     if (!hasSelection()) return;
+    endSelectionOffer();
     // Erased first: a refused deletion repaints nothing, and the selection goes all the same.
     toggleSelection();
     deleteRange(anchor, lineSelect, keep);

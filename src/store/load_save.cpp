@@ -92,6 +92,7 @@ public:
     }
 
     bool isLfFile() const { return ends_ == Lf; }
+    bool foundLineEnd() const { return ends_ != Undecided; }
     int32_t splits() const { return splits_; }
     int64_t nuls() const { return nuls_; }
 
@@ -175,7 +176,7 @@ bool LineStore::open(const std::string& name, const Measure& measure, int tabSto
     modified = true;  // until the read is over: a failure nobody expected leaves it so
     splitCount = 0;
     replacedNuls_ = 0;
-    lineEnds_ = LineEnds::crlf;
+    lineEnds_ = kNewTextLineEnds;
     diskIdentity.reset();
 
     // Only what the read changed marks the text modified, never a read that stopped early: saving
@@ -249,7 +250,7 @@ bool LineStore::readFile(const std::string& path, const Measure& measure, int ta
         if (splitter) {
             splitCount = splitter->splits();
             replacedNuls_ = splitter->nuls();
-            lineEnds_ = splitter->isLfFile() ? LineEnds::lf : LineEnds::crlf;
+            if (splitter->foundLineEnd()) lineEnds_ = splitter->isLfFile() ? LineEnds::lf : LineEnds::crlf;
         }
     };
 

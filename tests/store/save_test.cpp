@@ -102,7 +102,7 @@ TEST_F(SaveTest, SpecialModeBitsSurviveAGroupChange) {
         ASSERT_EQ(stat(p.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 07777, mode);
         EXPECT_EQ(st.st_gid, 65534u);
-        EXPECT_EQ(readBytes(p), "new\r\n");
+        EXPECT_EQ(readBytes(p), "new\n");
     }
 }
 
@@ -113,7 +113,7 @@ TEST_F(SaveTest, LongNamesCanBeSaved) {
     ASSERT_TRUE(store.save(path(name), true));
     setText({"second"});
     ASSERT_TRUE(store.save(path(name), true));
-    EXPECT_EQ(readBytes(path(name)), "second\r\n");
+    EXPECT_EQ(readBytes(path(name)), "second\n");
     EXPECT_EQ(entries(), Lines{name});
 }
 
@@ -134,7 +134,7 @@ TEST_F(SaveTest, LeftoversOfKilledSavesGoWithTheNextSave) {
 
     setText({"new f"});
     ASSERT_TRUE(store.save(path("f.txt"), true));
-    EXPECT_EQ(readBytes(path("f.txt")), "new f\r\n");
+    EXPECT_EQ(readBytes(path("f.txt")), "new f\n");
     Lines left = entries();
     EXPECT_EQ(left.size(), 6u);  // g.txt's leftover stays until g.txt is saved
     for (const std::string& n : mine)
@@ -155,7 +155,7 @@ TEST_F(SaveTest, InPlaceSavesKeepABackupOnlyWhileTheyRun) {
     ASSERT_EQ(link(path("a.txt").c_str(), path("b.txt").c_str()), 0);
     setText({"new"});
     ASSERT_TRUE(store.save(path("a.txt"), false));
-    EXPECT_EQ(readBytes(path("b.txt")), "new\r\n");
+    EXPECT_EQ(readBytes(path("b.txt")), "new\n");
     const std::string folder = backupFolder();
     EXPECT_EQ(modeOf(folder), 0700u);
     EXPECT_TRUE(namesIn(folder).empty());
@@ -165,7 +165,7 @@ TEST_F(SaveTest, InPlaceSavesKeepABackupOnlyWhileTheyRun) {
         test::FileSizeLimit limit(50000);
         EXPECT_FALSE(store.save(path("a.txt"), true));
     }
-    EXPECT_EQ(readBytes(path("b.txt")), "new\r\n");
+    EXPECT_EQ(readBytes(path("b.txt")), "new\n");
     EXPECT_TRUE(namesIn(folder).empty());
 }
 

@@ -14,7 +14,7 @@ size_t indentationLength(std::string_view text) {
 }
 
 FileEditor::FileEditor(SharedState& shared, WindowPort& port, TempDir& temp)
-    : store(temp), shared_(shared), port_(port) {
+    : store(temp), shared_(shared), port_(port), temp_(temp) {
     shared_.addEditor(this);
     const Size client = port_.clientSize();
     visibleRows = std::max<int32_t>(0, (client.height - SharedState::topMargin) / shared_.lineHeight());

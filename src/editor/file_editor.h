@@ -7,6 +7,8 @@
 // when the caret leaves it or when an operation needs the store to be current.
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -41,6 +43,8 @@ public:
     TextPos changePos;  // the caret before the last change; undo returns there
     std::string fileName;
     LineStore store;
+    // The store holds only part of the file (the read stopped early): saving over the file asks first.
+    bool incompleteRead = false;
     bool lineDirty = false;    // lineText changed since it was loaded
     std::string lineOriginal;  // the caret line as it was when the caret came to it
     std::string lineText;      // the working copy of the caret line
@@ -91,6 +95,9 @@ public:
     // A newly made window shows `path` with the caret on `caretLine` and `top` the first line in view.
     void openAt(const std::string& path, int32_t caretLine, int32_t top);
     void reloadFile();
+    // The window became active: a file another program changed since the window read or saved it is
+    // read again (an unmodified window at once, a modified one if the user agrees), once per change.
+    void checkDiskChange();
     bool saveFile();
     bool saveFileAs();
     // Whether the window may close, saving first if the user asks to.
@@ -173,8 +180,17 @@ public:
     void enterViMode();
 
 private:
-    bool readIntoStore(const std::string& path, int32_t& split);
+    bool readIntoStore(LineStore& into, const std::string& path, int32_t& split, int32_t& width);
+    void tellUnreadable(const std::string& path);
+    // The whole file in a new store, or nothing (the user told why).
+    std::unique_ptr<LineStore> readWholeFile(int32_t& split, int32_t& width);
+    void reloadFromDisk();
     bool writeTo(const std::string& path, bool force);
+    // The file as it is now when another program changed it since it was read or saved.
+    std::optional<FileIdentity> changeOnDisk() const;
+    // The questions before a save: false when the user said No.
+    bool mayOverwriteChange();
+    bool mayReplaceIncomplete(const std::string& path);
     void titleByFileState(const std::string& shownPath);
     void resetAfterLoad();
     void keypadCommand(Key key);
@@ -194,7 +210,9 @@ private:
 
     SharedState& shared_;
     WindowPort& port_;
+    TempDir& temp_;
     bool paintFailureShown_ = false;
+    std::optional<FileIdentity> changeOffered_;  // the last change on disk the window acted on
 };
 
 // The leading run of white space of a text (space and the characters 9 to 13).

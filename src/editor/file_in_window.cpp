@@ -1,10 +1,13 @@
 // A file's life in a window: loading it with every failure told in words, and the window's title.
 
 #include <algorithm>
+#include <memory>
+#include <new>
 #include <optional>
 
 #include "editor/file_editor.h"
 #include "platform/file_error.h"
+#include "platform/file_identity.h"
 #include "platform/paths.h"
 
 namespace qdx {
@@ -32,14 +35,12 @@ void FileEditor::setTitle(const std::string& text) {
     port_.setTitle(text);
 }
 
-bool FileEditor::readIntoStore(const std::string& path, int32_t& split) {
-    maxLineWidth = 0;
+bool FileEditor::readIntoStore(LineStore& into, const std::string& path, int32_t& split, int32_t& width) {
+    width = 0;
     const TextMeasure& font = shared_.font();
-    const bool ok = store.open(
+    return into.open(
         path, [&font](std::string_view text, int tabStop) { return font.width(text, tabStop); },
-        shared_.tabStopPixels(), maxLineWidth, split);
-    setHorizontalRange();
-    return ok;
+        shared_.tabStopPixels(), width, split);
 }
 
 void FileEditor::titleByFileState(const std::string& shownPath) {
@@ -80,24 +81,44 @@ void FileEditor::createUntitled() {
     setTitle("Untitled");
 }
 
+// A path that cannot be opened for reading: what it is, in words.
+void FileEditor::tellUnreadable(const std::string& path) {
+    switch (fileKindAt(path)) {
+        case FileKind::folder:
+            port_.message(path + "\nis a folder, not a file.", "Open File", Icon::error);
+            break;
+        case FileKind::other:
+            port_.message(path + "\nis not a regular file.", "Open File", Icon::error);
+            break;
+        default:
+            port_.message("Access Denied.", path, Icon::error);
+    }
+}
+
+// A window whose file could not be read at all names no file: a save asks for a name and can never
+// write over the file whose text it never had.
 void FileEditor::loadFile(const std::string& path) {
     BusyCursor busy(port_);
     if (!queryClose()) return;
     const std::string canonical = canonicalPath(path);
     if (canonical == fileName) return;  // already in this window
-    bool ok = true;
+    bool ok = true, complete = true, unreadable = false;
     int32_t split = 0;
     try {
-        ok = readIntoStore(path, split);
+        ok = complete = readIntoStore(store, path, split, maxLineWidth);
     } catch (const FileEditorException&) {
+        complete = false;
         port_.message("File exceeds maximum\nline limit.\nEditor file truncated.", path, Icon::error);
     } catch (const FileError& e) {
         if (e.cause() == FileError::accessDenied) {
-            port_.message("Access Denied.", path, Icon::error);
+            unreadable = true;
+            tellUnreadable(path);
         } else {
+            complete = false;
             port_.message("Not enough space to open " + path + ".\n", "TEMP Full", Icon::error);
         }
     }
+    setHorizontalRange();
     if (!ok) port_.message("Not enough memory to open " + path + ".\n", "Out Of Memory", Icon::error);
     if (split > 0) {
         port_.message(path + "\n" + splitMessage(split), "File Modified", Icon::information);
@@ -105,9 +126,15 @@ void FileEditor::loadFile(const std::string& path) {
     if (store.replacedNulCount() > 0) {
         port_.message(path + "\n" + nulMessage(store.replacedNulCount()), "File Modified", Icon::information);
     }
-    fileName = canonical;
+    incompleteRead = !complete;
     setVerticalRange();
-    titleByFileState(path);
+    if (unreadable) {
+        fileName.clear();
+    } else {
+        fileName = store.fileState == FileState::noAccess ? std::string() : canonical;
+        titleByFileState(path);
+    }
+    if (fileName.empty()) setTitle("Untitled");
     resetAfterLoad();
 }
 
@@ -117,22 +144,43 @@ void FileEditor::reloadFile() {
         port_.message("Reload file from disk?", "Refresh", Icon::question, Buttons::yesNo) == Answer::no) {
         return;
     }
-    BusyCursor busy(port_);
-    clearSelection();
-    setModifiedClean();
-    indentOnly = false;
-    const int32_t oldTop = topLine, oldLine = caret.line;
-    store.reset();
+    reloadFromDisk();
+}
+
+// The file is read into a fresh store, and the window takes its text only when the whole file was
+// read; otherwise the window keeps its text, undo log and marks as they were.
+std::unique_ptr<LineStore> FileEditor::readWholeFile(int32_t& split, int32_t& width) {
     bool ok = true;
-    int32_t split = 0;
     try {
-        ok = readIntoStore(fileName, split);
+        auto fresh = std::make_unique<LineStore>(temp_);
+        ok = readIntoStore(*fresh, fileName, split, width);
+        if (ok && fresh->fileState != FileState::noAccess) return fresh;
+        if (ok) port_.message(fileName, "Access Denied", Icon::information);
     } catch (const FileEditorException&) {
         port_.message("File exceeds maximum\nline limit.\nEditor file truncated.", "Error", Icon::error);
     } catch (const FileError&) {
         port_.message("Not enough space to open this file.\n", "TEMP Full", Icon::error);
+    } catch (const std::bad_alloc&) {
+        ok = false;
     }
     if (!ok) port_.message("Not enough memory to open this file.\n", "Out Of Memory", Icon::error);
+    return nullptr;
+}
+
+void FileEditor::reloadFromDisk() {
+    BusyCursor busy(port_);
+    int32_t split = 0, width = 0;
+    std::unique_ptr<LineStore> fresh = readWholeFile(split, width);
+    if (!fresh) return;
+    clearSelection();
+    setModifiedClean();
+    indentOnly = false;
+    const int32_t oldTop = topLine, oldLine = caret.line;
+    store.swap(*fresh);
+    fresh.reset();  // the old text and its temporary file
+    incompleteRead = false;
+    maxLineWidth = width;
+    setHorizontalRange();
     if (split > 0) {
         port_.message(splitMessage(split), "File Modified", Icon::information);
     }
@@ -163,13 +211,23 @@ bool FileEditor::writeTo(const std::string& path, bool force) {
         indentOnly = false;
         saved = store.save(path, force);
     }
-    if (!saved) port_.message("Unable to save file\n" + path, "File I/O Error", Icon::warning);
-    return saved;
+    if (!saved) {
+        port_.message("Unable to save file\n" + path, "File I/O Error", Icon::warning);
+        return false;
+    }
+    incompleteRead = false;  // the file now holds what the window shows
+    return true;
 }
 
 bool FileEditor::saveFile() {
     if (fileName.empty()) return saveFileAs();
-    if (!writeTo(fileName, false)) return false;
+    // A file that is not there is made, modified or not; one not read completely is replaced once the
+    // user agreed to it; otherwise an unmodified window has nothing to write.
+    const std::optional<FileIdentity> now = identityAt(fileName);
+    const bool absent = now && !now->exists;
+    if (!store.modified && !lineDirty && !indentOnly && !incompleteRead && !absent) return true;
+    if (!mayOverwriteChange() || !mayReplaceIncomplete(fileName)) return false;
+    if (!writeTo(fileName, absent || incompleteRead)) return false;
     setTitle(fileName);  // a "New File" or "Read Only" prefix goes
     port_.repaintStatus(StatusField::modified);
     return true;
@@ -178,7 +236,7 @@ bool FileEditor::saveFile() {
 bool FileEditor::saveFileAs() {
     const std::string initial = fileName.empty() ? std::string() : fileName.substr(fileName.rfind('/') + 1);
     const std::optional<std::string> path = port_.askSaveAsPath(initial);
-    if (!path || !writeTo(*path, true)) return false;
+    if (!path || !mayReplaceIncomplete(*path) || !writeTo(*path, true)) return false;
     fileName = canonicalPath(*path);
     setTitle(fileName);
     shared_.addRecentFile(*path);

@@ -23,6 +23,14 @@ void failWriteAfter(int n) {
     writeCountdown = n;
 }
 
+bool allocationFaultPending() {
+    return allocationCountdown >= 0;
+}
+
+bool writeFaultPending() {
+    return writeCountdown >= 0;
+}
+
 bool writeFails() {
     int n = writeCountdown;
     while (n >= 0) {

@@ -16,6 +16,11 @@ void failWriteAfter(int n);
 // Called before each write to a temporary file: true when this one is to fail.
 bool writeFails();
 
+// Whether a hook is armed and its failure has not happened yet: an operation run with the hook armed
+// that leaves it so had fewer failure points than the count.
+bool allocationFaultPending();
+bool writeFaultPending();
+
 // Disarms the hook when it goes out of scope (for tests).
 class AllocationFault {
 public:

@@ -9,7 +9,9 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/file_io.h"
 #include "platform/paths.h"
+#include "platform/private_dir.h"
 
 namespace qdx {
 namespace {
@@ -84,70 +86,51 @@ bool storableKey(std::string_view k) {
            k[0] != '[' && k[0] != ';' && k[0] != '#';
 }
 
-bool makeFolders(const std::string& dir) {
+// The file a rewrite replaces: the profile itself, or the file a link to it points to (a profile kept
+// with other dotfiles, say; the link stays a link). Nothing when the rewrite must not happen: a link
+// that leads nowhere or to anything but a regular file of ours, or a profile its owner made read-only
+// to freeze the settings.
+std::optional<std::string> rewriteTarget(const std::string& path) {
     struct stat st;
-    if (stat(dir.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
-    if (errno != ENOENT) return false;
-    std::string parent = directoryOf(dir);
-    if (parent != dir && !makeFolders(parent)) return false;
-    if (mkdir(dir.c_str(), 0700) == 0) return true;
-    return errno == EEXIST && stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool writeAll(int fd, const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<size_t>(n);
+    if (lstat(path.c_str(), &st) != 0)
+        return errno == ENOENT ? std::optional<std::string>(path) : std::nullopt;
+    std::string target = path;
+    if (S_ISLNK(st.st_mode)) {
+        char* real = realpath(path.c_str(), nullptr);
+        if (!real) return std::nullopt;
+        target = real;
+        std::free(real);
+        if (stat(target.c_str(), &st) != 0) return std::nullopt;
     }
-    return true;
-}
-
-// A link to the profile (a profile kept with other dotfiles, say) stays a link: the file it points to
-// is the one replaced.
-std::string resolveLink(const std::string& path) {
-    struct stat st;
-    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-    char* real = realpath(path.c_str(), nullptr);
-    if (!real) return path;
-    std::string target = real;
-    std::free(real);
+    if (!S_ISREG(st.st_mode) || st.st_uid != geteuid() || !(st.st_mode & S_IWUSR)) return std::nullopt;
+    if (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return std::nullopt;
     return target;
 }
 
 bool replaceAtomically(const std::string& path, const std::string& bytes) {
-    const std::string target = resolveLink(path);
+    const std::optional<std::string> to = rewriteTarget(path);
+    if (!to) return false;
+    const std::string& target = *to;
     const std::string dir = directoryOf(target);
     if (!makeFolders(dir)) return false;
 
     mode_t mode = 0600;
     struct stat st;
-    if (stat(target.c_str(), &st) == 0) {
-        if (!S_ISREG(st.st_mode)) return false;
-        mode = st.st_mode & 07777;
-    }
+    if (stat(target.c_str(), &st) == 0) mode = st.st_mode & 07777;
 
     std::string templ = dir + "/." + target.substr(target.rfind('/') + 1) + ".XXXXXX";
     std::vector<char> name(templ.begin(), templ.end());
     name.push_back('\0');
     int fd = mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) return false;
-    bool ok = writeAll(fd, bytes) && (mode == 0600 || fchmod(fd, mode) == 0) && fsync(fd) == 0;
+    bool ok =
+        writeAll(fd, bytes.data(), bytes.size()) && (mode == 0600 || fchmod(fd, mode) == 0) && fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
     if (!ok || rename(name.data(), target.c_str()) != 0) {
         unlink(name.data());
         return false;
     }
-    // The rename itself reaches the disk with the folder.
-    int dirFd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        fsync(dirFd);
-        close(dirFd);
-    }
+    syncFolder(dir);  // the rename itself reaches the disk with the folder
     return true;
 }
 

@@ -58,6 +58,8 @@ private:
 // new text goes to a temporary file in the same folder, which is flushed and renamed over the old one.
 // The folder (mode 0700, with any missing parents) and the file (mode 0600) are made by the first write;
 // a rewrite keeps the file's mode, and a file that is a symbolic link is rewritten where the link points.
+// Only a regular file of the user running the editor is ever rewritten, and never one its owner made
+// read-only (that freezes the settings); a link to anything else is left alone, and so is its target.
 // Failures are not reported beyond a false result: a read that fails gives the default, a write that
 // fails leaves the old file as it was.
 class ProfileFile {

@@ -6,7 +6,8 @@
 namespace qdx {
 
 enum class Icon { none, error, warning, information, question, exclamation };
-enum class Buttons { ok, okCancel, yesNo, yesNoCancel };
+// yesNoDefaultNo: Yes and No with No the default, for questions whose Yes loses text.
+enum class Buttons { ok, okCancel, yesNo, yesNoCancel, yesNoDefaultNo };
 enum class Answer { ok, cancel, yes, no };
 // The platform's standard beep, and the sound of an exclamation message.
 enum class BeepKind { standard, exclamation };

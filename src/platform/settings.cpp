@@ -1,11 +1,9 @@
 #include "platform/settings.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <climits>
-#include <cstdlib>
 #include <vector>
+
+#include "platform/paths.h"
 
 namespace qdx {
 namespace {
@@ -129,35 +127,11 @@ void saveWindowLayout(ProfileText& t, const std::vector<LayoutWindow>& windows) 
     }
 }
 
-std::string homeFolder() {
-    const char* home = std::getenv("HOME");
-    if (home && home[0] == '/') return home;
-    long size = sysconf(_SC_GETPW_R_SIZE_MAX);
-    std::vector<char> buf(size > 0 ? static_cast<size_t>(size) : 16384);
-    passwd pw;
-    passwd* found = nullptr;
-    if (getpwuid_r(getuid(), &pw, buf.data(), buf.size(), &found) == 0 && found && found->pw_dir &&
-        found->pw_dir[0] == '/')
-        return found->pw_dir;
-    return std::string();
-}
-
 }  // namespace
 
 std::string defaultSettingsPath() {
-    // Relative values of the variable are to be ignored, as the XDG base directory rules say.
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    std::string base;
-    if (xdg && xdg[0] == '/') {
-        base = xdg;
-    } else {
-        std::string home = homeFolder();
-        if (home.empty()) return std::string();
-        base = home + "/.config";
-    }
-    while (!base.empty() && base.back() == '/')
-        base.pop_back();
-    return base + "/quendrix/qndrix.ini";
+    const std::string base = xdgFolder("XDG_CONFIG_HOME", ".config");
+    return base.empty() ? base : base + "/quendrix/qndrix.ini";
 }
 
 Settings::Settings() : Settings(defaultSettingsPath()) {}

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/file_error.h"
+#include "platform/private_dir.h"
 
 namespace qdx {
 namespace {
@@ -21,7 +22,18 @@ constexpr const char* kLockName = "lock";
 // A folder younger than this may belong to a run that has not taken its lock yet.
 constexpr time_t kGraceSeconds = 10;
 
-void removeTree(const std::string& dir) {
+// A name mkdtemp or mkstemp gave us from the template "qdxXXXXXX".
+bool isRunName(const char* name) {
+    if (std::strncmp(name, "qdx", 3) != 0 || std::strlen(name) != 9) return false;
+    for (const char* p = name + 3; *p; ++p) {
+        if (!((*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z') || (*p >= '0' && *p <= '9'))) return false;
+    }
+    return true;
+}
+
+// Removes a run's folder and the files in it: the folder is private to the run that made it, so
+// everything in it is that run's. True when the folder went.
+bool removeRunFolder(const std::string& dir) {
     if (DIR* d = opendir(dir.c_str())) {
         std::vector<std::string> names;
         while (dirent* e = readdir(d)) {
@@ -32,7 +44,17 @@ void removeTree(const std::string& dir) {
         for (const auto& n : names)
             unlink((dir + "/" + n).c_str());
     }
-    rmdir(dir.c_str());
+    return rmdir(dir.c_str()) == 0;
+}
+
+std::string makeRunFolder(const std::string& runs) {
+    std::string templ = runs + "/qdxXXXXXX";
+    std::vector<char> buf(templ.begin(), templ.end());
+    buf.push_back('\0');
+    if (!mkdtemp(buf.data())) {
+        throw TempFileError("cannot create a temporary folder in " + runs + ": " + std::strerror(errno));
+    }
+    return buf.data();
 }
 
 }  // namespace
@@ -45,32 +67,34 @@ std::string TempDir::systemTempPath() {
     return p;
 }
 
+std::string TempDir::runsFolder(const std::string& base) {
+    return (base == "/" ? std::string() : base) + "/quendrix-" + std::to_string(geteuid());
+}
+
 TempDir& TempDir::process() {
     static TempDir dir(systemTempPath());
     return dir;
 }
 
-TempDir::TempDir(const std::string& parent) {
-    sweepStale(parent);
-    std::string templ = parent + "/qdxXXXXXX";
-    std::vector<char> buf(templ.begin(), templ.end());
-    buf.push_back('\0');
-    if (!mkdtemp(buf.data())) {
-        throw TempFileError("cannot create a temporary folder in " + parent + ": " + std::strerror(errno));
-    }
-    path_ = buf.data();
+TempDir::TempDir(const std::string& base) {
+    const std::string runs = runsFolder(base);
+    const std::string why = preparePrivateDir(runs, geteuid());
+    if (!why.empty())
+        throw TempFileError("cannot create a temporary folder in " + base + ": " + runs + ": " + why);
+    sweepStale(runs);
+    path_ = makeRunFolder(runs);
     std::string lock = path_ + "/" + kLockName;
     lockFd_ = open(lock.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (lockFd_ < 0 || flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
         int err = errno;
         if (lockFd_ >= 0) close(lockFd_);
-        removeTree(path_);
+        removeRunFolder(path_);
         throw TempFileError("cannot lock the temporary folder " + path_ + ": " + std::strerror(err));
     }
 }
 
 TempDir::~TempDir() {
-    removeTree(path_);
+    removeRunFolder(path_);
     if (lockFd_ >= 0) close(lockFd_);
 }
 
@@ -85,12 +109,12 @@ std::string TempDir::createFile() {
     return buf.data();
 }
 
-int TempDir::sweepStale(const std::string& parent) {
-    DIR* d = opendir(parent.c_str());
+int TempDir::sweepStale(const std::string& runs) {
+    DIR* d = opendir(runs.c_str());
     if (!d) return 0;
     std::vector<std::string> candidates;
     while (dirent* e = readdir(d)) {
-        if (std::strncmp(e->d_name, "qdx", 3) == 0) candidates.push_back(parent + "/" + e->d_name);
+        if (isRunName(e->d_name)) candidates.push_back(runs + "/" + e->d_name);
     }
     closedir(d);
 
@@ -98,19 +122,18 @@ int TempDir::sweepStale(const std::string& parent) {
     const time_t now = time(nullptr);
     for (const auto& dir : candidates) {
         struct stat st;
-        // Only our own real folders: never follow a link planted by someone else.
+        // Only our own real folders: never follow a link.
         if (lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid()) continue;
         if (now - st.st_mtime < kGraceSeconds && now - st.st_ctime < kGraceSeconds) continue;
         std::string lock = dir + "/" + kLockName;
         int fd = open(lock.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
         if (fd >= 0) {
-            bool stale = flock(fd, LOCK_EX | LOCK_NB) == 0;
-            if (stale) removeTree(dir);
+            const bool stale = flock(fd, LOCK_EX | LOCK_NB) == 0;
+            const bool gone = stale && removeRunFolder(dir);
             close(fd);
-            if (stale) ++removed;
+            removed += gone;
         } else if (errno == ENOENT) {
-            removeTree(dir);  // a run that died before it could take its lock
-            ++removed;
+            removed += removeRunFolder(dir);  // a run that died before it could take its lock
         }
     }
     return removed;

@@ -1,7 +1,8 @@
 #pragma once
-// Where the editor's temporary files live. Each run keeps its files in a folder of its own, "qdx…" in
-// $TMPDIR (default /tmp), holding a locked file; a run that crashed leaves its folder unlocked, and the
-// next run sweeps it away.
+// Where the editor's temporary files live. Every run keeps its files in a folder of its own, "qdx…",
+// inside one private folder of this user's, "quendrix-<uid>" in $TMPDIR (default /tmp). The run's
+// folder holds a locked file; a run that crashed leaves its folder unlocked, and the next run sweeps
+// it away. Nothing outside the private folder is ever swept.
 
 #include <string>
 
@@ -12,8 +13,9 @@ public:
     // The running program's folder, made on first use under $TMPDIR.
     static TempDir& process();
 
-    // Makes a new run folder under `parent` (stale folders there are swept first).
-    explicit TempDir(const std::string& parent);
+    // Makes a new run folder in the private folder under `base` (stale run folders there are swept
+    // first). Throws TempFileError when the private folder is not ours alone or nothing can be made.
+    explicit TempDir(const std::string& base);
     // Removes the folder and whatever is still in it.
     ~TempDir();
     TempDir(const TempDir&) = delete;
@@ -25,9 +27,12 @@ public:
     // Throws TempFileError when it cannot.
     std::string createFile();
 
-    // Removes folders "qdx…" under `parent` that belong to this user and whose run has ended.
-    // Returns how many were removed.
-    static int sweepStale(const std::string& parent);
+    // The private folder that holds the runs' folders under `base`: "quendrix-<uid>".
+    static std::string runsFolder(const std::string& base);
+
+    // Removes the folders of ended runs from `runs` (a runsFolder): only real folders named "qdx" and six
+    // characters, belonging to this user. Returns how many went.
+    static int sweepStale(const std::string& runs);
 
     // $TMPDIR, or /tmp when it is unset or empty.
     static std::string systemTempPath();

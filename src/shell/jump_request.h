@@ -18,6 +18,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/private_dir.h"
+
 namespace qdx {
 
 inline constexpr size_t kJumpMaxRequest = 64 * 1024;
@@ -41,12 +43,6 @@ std::string jumpDirectory(const char* runtimeDir, uid_t uid);
 std::string jumpDirectory();  // from this process's environment and user
 std::string jumpSocketPath(const std::string& dir);
 std::string jumpLockPath(const std::string& dir);
-
-// Empty when `dir` is a real folder, not a link, owned by `uid` and closed to group and others;
-// otherwise why it is not fit to hold the socket.
-std::string checkPrivateDir(const std::string& dir, uid_t uid);
-// The same, after creating `dir` with mode 0700 if it is missing.
-std::string preparePrivateDir(const std::string& dir, uid_t uid);
 
 // The effective user id of the process at the other end of a connected local socket.
 bool peerUid(int fd, uid_t& uid);

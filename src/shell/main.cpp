@@ -128,6 +128,7 @@ int main(int argc, char** argv) {
     } else if (qdx::EditorView* active = frame.activeEditor()) {
         frame.focusWindow(active);
     }
+    frame.tellInterruptedSaves();
 
     qdx::JumpServer jumpServer;
     QObject::connect(&jumpServer, &qdx::JumpServer::jumpRequested, &frame, &qdx::MainFrame::jumpTo);

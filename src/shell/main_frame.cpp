@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "editor/guard.h"
+#include "platform/backups.h"
 #include "shell/dialogs.h"
 #include "shell/editor_view.h"
 #include "shell/placement.h"
@@ -72,7 +73,10 @@ MainFrame::MainFrame(ShellState& shell, Settings& settings, bool commandLineEmpt
     column->addWidget(mdi_, 1);
     column->addWidget(status_);
     setCentralWidget(central);
-    connect(mdi_, &QMdiArea::subWindowActivated, this, [this] { status_->repaintWindowFields(); });
+    connect(mdi_, &QMdiArea::subWindowActivated, this, [this] {
+        status_->repaintWindowFields();
+        checkActiveFileSoon();
+    });
 
     buildMenus();
     // The preferences, the tab width and the font as the last run left them, before any window opens.
@@ -263,6 +267,32 @@ void MainFrame::jumpToNow(const std::string& path, int32_t line) {
     }
     view->viewport()->repaint();
     guarded(*view, [&] { view->editor().jumpToLine(line); });
+}
+
+void MainFrame::checkActiveFileSoon() {
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            EditorView* v = activeEditor();
+            if (v && !closing_ && !shell_.closingDown) guarded(*v, [v] { v->editor().checkDiskChange(); });
+        },
+        Qt::QueuedConnection);
+}
+
+// Coming back from another program: the file may have changed there.
+void MainFrame::changeEvent(QEvent* e) {
+    QMainWindow::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) checkActiveFileSoon();
+}
+
+void MainFrame::tellInterruptedSaves() {
+    for (const InterruptedSave& s : interruptedSaves()) {
+        shell_.message(this,
+                       "Saving " + s.file +
+                           " did not complete.\nThe file's text from before that save is kept in\n" +
+                           s.backup,
+                       "Interrupted Save", Icon::warning);
+    }
 }
 
 void MainFrame::dragEnterEvent(QDragEnterEvent* e) {

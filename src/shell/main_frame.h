@@ -123,6 +123,9 @@ public:
     // Shows `path` at the 1-based `line` for another program.
     void jumpTo(const std::string& path, int32_t line);
 
+    // At start-up: tells of every backup that a save which did not complete left behind.
+    void tellInterruptedSaves();
+
     bool layoutEnabled = false;
     bool fontChanged = false;
     SettingsRect searchDialogRect = Settings::kDefaultSearchDialogRect;
@@ -130,6 +133,7 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void changeEvent(QEvent* e) override;
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dropEvent(QDropEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -140,6 +144,8 @@ private:
     EditorView* newView(Qt::WindowStates state, std::optional<QRect> rect);
     std::vector<LayoutWindow> windowLayout() const;
     void jumpToNow(const std::string& path, int32_t line);
+    // Once the activation in progress is over, the active window looks whether its file changed on disk.
+    void checkActiveFileSoon();
     void bringToFront();
     void runCommand(int id);
     void buildMenus();

@@ -65,6 +65,7 @@ Answer ShellState::message(QWidget* parent, const std::string& text, const std::
             qb = QMessageBox::Ok | QMessageBox::Cancel;
             break;
         case Buttons::yesNo:
+        case Buttons::yesNoDefaultNo:
             qb = QMessageBox::Yes | QMessageBox::No;
             break;
         case Buttons::yesNoCancel:
@@ -72,6 +73,7 @@ Answer ShellState::message(QWidget* parent, const std::string& text, const std::
             break;
     }
     const std::unique_ptr<QMessageBox> box = makeMessageBox(parent, text, caption, icon, qb);
+    if (buttons == Buttons::yesNoDefaultNo) box->setDefaultButton(QMessageBox::No);
     switch (box->exec()) {
         case QMessageBox::Yes:
             return Answer::yes;
@@ -91,6 +93,7 @@ Answer ShellState::message(QWidget* parent, const std::string& text, const std::
         case Buttons::yesNoCancel:
             return Answer::cancel;
         case Buttons::yesNo:
+        case Buttons::yesNoDefaultNo:
             return Answer::no;
         case Buttons::ok:
             break;

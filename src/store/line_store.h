@@ -8,9 +8,11 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/file_identity.h"
 #include "platform/temp_dir.h"
 #include "store/file_editor_exception.h"
 #include "store/line_table.h"
@@ -90,8 +92,14 @@ public:
     LineEnds lineEnds() const { return lineEnds_; }
     void setLineEnds(LineEnds e) { lineEnds_ = e; }
     // Writes the store to `name` unless it is unmodified and `force` is false. False on failure, with
-    // the file on disk as it was before.
+    // the file on disk as it was before (see save.cpp).
     bool save(const std::string& name, bool force);
+    // The file as the last open read it or the last save left it, to tell a change by another program;
+    // nothing when no file was read or written. An absent identity: there was no file.
+    std::optional<FileIdentity> diskIdentity;
+    // Exchanges everything with `other`: text, undo log, marks, file state and temporary file (a refresh
+    // reads into a fresh store and takes its text only once the read is complete).
+    void swap(LineStore& other);
 
     // Clears the undo log (releasing its texts) unless groupUndo is set.
     void startUndoStep();

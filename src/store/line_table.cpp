@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/fault.h"
 
@@ -157,6 +158,15 @@ void LineTable::clear(bool releaseText) {
         textBytes_ = 0;
         file_->reset();
     }
+}
+
+void LineTable::swapRecords(LineTable& other) {
+    std::swap(recsOwner_, other.recsOwner_);
+    std::swap(recs_, other.recs_);
+    std::swap(count_, other.count_);
+    std::swap(capacity_, other.capacity_);
+    std::swap(gapStart_, other.gapStart_);
+    std::swap(textBytes_, other.textBytes_);
 }
 
 void LineTable::checkInvariants() const {

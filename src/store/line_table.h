@@ -89,6 +89,8 @@ public:
     // Removes n records from i without releasing their texts (their owner is elsewhere now).
     void removeRecords(int32_t i, int32_t n);
 
+    // Exchanges the records of two tables; each keeps its TempFile (whose contents are swapped too).
+    void swapRecords(LineTable& other);
     // Throws std::logic_error when a record is malformed or lies past the TempFile's end.
     void checkInvariants() const;
 

@@ -6,10 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <cstring>
-#include <exception>
 #include <memory>
 #include <new>
 
@@ -19,6 +16,7 @@
 
 #include "platform/fault.h"
 #include "platform/file_error.h"
+#include "platform/file_io.h"
 #include "platform/paths.h"
 #include "store/chunk_pipeline.h"
 #include "store/line_store.h"
@@ -159,94 +157,6 @@ private:
     int64_t nuls_ = 0;
 };
 
-class FileHandle {
-public:
-    explicit FileHandle(int fd) : fd_(fd) {}
-    ~FileHandle() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    int get() const { return fd_; }
-    // Closes now and tells whether that worked (a delayed write error shows here).
-    bool close() {
-        int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
-
-bool writeAll(int fd, const char* p, size_t n) {
-    while (n > 0) {
-        ssize_t w = ::write(fd, p, n);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) return false;
-        p += w;
-        n -= static_cast<size_t>(w);
-    }
-    return true;
-}
-
-bool copyFile(int from, int to) {
-    static constexpr size_t kCopy = 1 << 16;
-    std::unique_ptr<char[]> buf(new char[kCopy]);
-    if (lseek(from, 0, SEEK_SET) != 0) return false;
-    for (;;) {
-        ssize_t r = ::read(from, buf.get(), kCopy);
-        if (r < 0 && errno == EINTR) continue;
-        if (r < 0) return false;
-        if (r == 0) return true;
-        if (!writeAll(to, buf.get(), static_cast<size_t>(r))) return false;
-    }
-}
-
-// The file a save must replace: links are followed, so that saving through a link changes the file
-// it points to, not the link.
-std::string saveTarget(const std::string& name) {
-    std::string path = absolutePath(name);
-    if (char* real = realpath(path.c_str(), nullptr)) {
-        std::string r(real);
-        std::free(real);
-        return r;
-    }
-    // A dangling link: follow it by hand to the file that will be created.
-    for (int hop = 0; hop < 40; ++hop) {
-        struct stat st;
-        if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
-        char buf[PATH_MAX];
-        ssize_t n = readlink(path.c_str(), buf, sizeof buf);
-        if (n <= 0) break;
-        std::string to(buf, static_cast<size_t>(n));
-        path = absolutePath(to[0] == '/' ? to : directoryOf(path) + "/" + to);
-    }
-    return path;
-}
-
-std::string baseName(const std::string& path) {
-    return path.substr(path.rfind('/') + 1);
-}
-
-// A new file beside `target` for the text or a backup; -1 when the folder refuses it.
-int createBeside(const std::string& folder, const std::string& target, const char* tag, std::string& made) {
-    std::string templ = folder + "/." + baseName(target) + tag + "XXXXXX";
-    std::unique_ptr<char[]> buf(new char[templ.size() + 1]);
-    std::memcpy(buf.get(), templ.c_str(), templ.size() + 1);
-    int fd = mkostemp(buf.get(), O_CLOEXEC);
-    if (fd >= 0) made = buf.get();
-    return fd;
-}
-
-void syncFolder(const std::string& folder) {
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        fsync(fd);
-        ::close(fd);
-    }
-}
-
 }  // namespace
 
 bool LineStore::open(const std::string& name, const Measure& measure, int tabStop, int32_t& maxWidth,
@@ -263,11 +173,15 @@ bool LineStore::open(const std::string& name, const Measure& measure, int tabSto
     } else {
         fileState = FileState::noAccess;
     }
-    modified = true;
+    modified = true;  // until the read is over: a failure nobody expected leaves it so
     splitCount = 0;
     replacedNuls_ = 0;
     lineEnds_ = kNewTextLineEnds;
+    diskIdentity.reset();
 
+    // Only what the read changed marks the text modified, never a read that stopped early: saving
+    // what was read over the file would cut it short.
+    auto readChanged = [&] { return splitCount > 0 || replacedNuls_ > 0; };
     bool complete = true;
     switch (fileState) {
         case FileState::readWrite:
@@ -277,18 +191,22 @@ bool LineStore::open(const std::string& name, const Measure& measure, int tabSto
                 complete = readFile(path, measure, tabStop, maxWidth, splitCount);
             } catch (const FileError&) {
                 emptyToOneLine();
-                modified = true;
+                modified = false;
+                throw;
+            } catch (const FileEditorException&) {
+                modified = readChanged();
                 throw;
             }
             break;
         case FileState::newFile:
             emptyToOneLine();
+            diskIdentity = FileIdentity::absent();
             break;
         case FileState::noAccess:
             if (lines_.isEmpty()) lines_.appendLine({});
             break;
     }
-    if (complete && splitCount == 0 && replacedNuls_ == 0) modified = false;
+    modified = readChanged();
     return complete;
 }
 
@@ -302,6 +220,7 @@ bool LineStore::readFile(const std::string& path, const Measure& measure, int ta
         const std::string why = in.get() < 0 ? std::strerror(errno) : "not a regular file";
         throw FileError(FileError::accessDenied, -1, "cannot open " + path + " for reading: " + why);
     }
+    diskIdentity = FileIdentity::of(st);
 
     // The temporary file receives the file's bytes as they are read (NULs made spaces), so each line's
     // text lies at the offset where the file holds it, and reading, splitting and writing the
@@ -369,6 +288,20 @@ bool LineStore::readFile(const std::string& path, const Measure& measure, int ta
     return complete;
 }
 
+void LineStore::swap(LineStore& other) {
+    tempFile_.swap(other.tempFile_);
+    lines_.swapRecords(other.lines_);
+    undo_.swapRecords(other.undo_);
+    std::swap(tempFileName_, other.tempFileName_);
+    std::swap(fileState, other.fileState);
+    std::swap(modified, other.modified);
+    std::swap(marks, other.marks);
+    std::swap(groupUndo, other.groupUndo);
+    std::swap(lineEnds_, other.lineEnds_);
+    std::swap(replacedNuls_, other.replacedNuls_);
+    std::swap(diskIdentity, other.diskIdentity);
+}
+
 bool LineStore::writeFile(int fd) {
     size_t size = kSaveBuffer;
     std::unique_ptr<char[]> buf;
@@ -398,92 +331,6 @@ bool LineStore::writeFile(int fd) {
         buf[used++] = '\n';
     }
     return writeAll(fd, buf.get(), used);
-}
-
-// The new text goes to a new file beside the old one, reaches the disk, and then takes the old one's
-// place by rename, so a failed save never destroys what was there. Where a rename would change more
-// than the text (other hard links, another owner, a folder we cannot write), the old file is copied to
-// a backup first and written in place; a failure puts the old text back from the backup.
-bool LineStore::save(const std::string& name, bool force) {
-    if (!modified && !force) return true;
-
-    const std::string target = saveTarget(name);
-    const std::string folder = directoryOf(target);
-    struct stat st;
-    const bool exists = stat(target.c_str(), &st) == 0;
-    const bool replaceable = !exists || (S_ISREG(st.st_mode) && st.st_nlink == 1 && st.st_uid == geteuid() &&
-                                         access(folder.c_str(), W_OK) == 0);
-    bool ok = false;
-    if (replaceable) {
-        std::string temp;
-        FileHandle out(createBeside(folder, target, ".qdx-new-", temp));
-        if (out.get() < 0) return false;
-        try {
-            ok = writeFile(out.get()) && fsync(out.get()) == 0;
-        } catch (...) {
-            unlink(temp.c_str());
-            throw;
-        }
-        if (ok) {
-            if (exists) {
-                fchmod(out.get(), st.st_mode & 07777);
-                if (st.st_gid != getegid() && fchown(out.get(), static_cast<uid_t>(-1), st.st_gid) != 0) {
-                    // Not a member of the file's group: the new file keeps ours.
-                }
-            } else {
-                const mode_t mask = umask(0);
-                umask(mask);
-                fchmod(out.get(), 0666 & ~mask);
-            }
-        }
-        ok = out.close() && ok && rename(temp.c_str(), target.c_str()) == 0;
-        if (!ok) {
-            unlink(temp.c_str());
-            return false;
-        }
-        syncFolder(folder);
-    } else if (!S_ISREG(st.st_mode)) {
-        FileHandle out(::open(target.c_str(), O_WRONLY | O_CLOEXEC));
-        if (out.get() < 0) return false;
-        ok = writeFile(out.get());
-        ok = out.close() && ok;
-        if (!ok) return false;
-    } else {
-        FileHandle old(::open(target.c_str(), O_RDONLY | O_CLOEXEC));
-        if (old.get() < 0) return false;
-        std::string backup;
-        int fd = createBeside(folder, target, ".qdx-backup-", backup);
-        if (fd < 0) fd = createBeside(dir_.path(), target, ".qdx-backup-", backup);
-        FileHandle copy(fd);
-        if (copy.get() < 0) return false;
-        if (!copyFile(old.get(), copy.get()) || fsync(copy.get()) != 0) {
-            unlink(backup.c_str());
-            return false;
-        }
-        FileHandle out(::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
-        if (out.get() < 0) {
-            unlink(backup.c_str());
-            return false;
-        }
-        std::exception_ptr failure;
-        try {
-            ok = writeFile(out.get()) && fsync(out.get()) == 0;
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        bool restored = false;
-        if (!ok) {
-            restored = ftruncate(out.get(), 0) == 0 && lseek(out.get(), 0, SEEK_SET) == 0 &&
-                       copyFile(copy.get(), out.get()) && fsync(out.get()) == 0;
-        }
-        ok = out.close() && ok;
-        if (ok || restored) unlink(backup.c_str());  // otherwise the backup is all that is left
-        if (failure) std::rethrow_exception(failure);
-        if (!ok) return false;
-    }
-    modified = false;
-    fileState = FileState::readWrite;
-    return true;
 }
 
 }  // namespace qdx

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <new>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/fault.h"
 #include "platform/file_error.h"
@@ -46,6 +47,19 @@ void TempFile::open(const std::string& name) {
         free_.reset();
         freeCapacity_ = 0;
     }
+}
+
+void TempFile::swap(TempFile& other) {
+    std::swap(name_, other.name_);
+    std::swap(fd_, other.fd_);
+    std::swap(free_, other.free_);
+    std::swap(freeCount_, other.freeCount_);
+    std::swap(freeCapacity_, other.freeCapacity_);
+    std::swap(endOffset_, other.endOffset_);
+    std::swap(written_, other.written_);
+    std::swap(cache_, other.cache_);
+    std::swap(useClock_, other.useClock_);
+    std::swap(recent_, other.recent_);
 }
 
 void TempFile::close() {

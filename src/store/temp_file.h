@@ -34,6 +34,9 @@ public:
     // Frees the free list and closes the file. Deleting the file is the owner's task.
     void close();
     bool isOpen() const { return fd_ >= 0; }
+    // Exchanges the files, free lists and caches of two TempFiles; tables that use either keep using
+    // the object, and so the other's file.
+    void swap(TempFile& other);
     const std::string& name() const { return name_; }
 
     // Returns the offset of `length` free bytes (first fit, else at the end).

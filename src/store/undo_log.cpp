@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/fault.h"
 
@@ -74,6 +75,13 @@ void UndoLog::takeOver(UndoLog& other) {
     std::memcpy(recs_, other.recs_, sizeof(Record) * static_cast<size_t>(other.count_));
     count_ = other.count_;
     other.clear(false);
+}
+
+void UndoLog::swapRecords(UndoLog& other) {
+    std::swap(recsOwner_, other.recsOwner_);
+    std::swap(recs_, other.recs_);
+    std::swap(count_, other.count_);
+    std::swap(capacity_, other.capacity_);
 }
 
 void UndoLog::checkInvariants() const {

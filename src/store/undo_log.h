@@ -51,6 +51,9 @@ public:
     // This log becomes the content of `other`, whose texts now belong to this log; `other` is emptied.
     void takeOver(UndoLog& other);
 
+    // Exchanges the records of two logs; each keeps its TempFile (whose contents are swapped too).
+    void swapRecords(UndoLog& other);
+
     void checkInvariants() const;
 
 private:

@@ -16,17 +16,22 @@ TEST(FileInWindow, LoadingTellsWhatWentWrong) {
     const std::string dir = h.env.scratch.path();
     test::writeBytes(dir + "/long.txt", std::string(5000, 'x') + "\r\n");
     ASSERT_EQ(mkdir((dir + "/folder").c_str(), 0755), 0);
+    ASSERT_EQ(mkfifo((dir + "/pipe").c_str(), 0600), 0);
     struct Case {
         const char* name;
         std::string path;
         std::string text, caption, title;
         int32_t lines;
+        bool named;  // the window names the file (and so may save over it)
     };
+    // What could not be read at all leaves an untitled window, unmodified: nothing claims the path.
     const Case cases[] = {
-        {"a missing file", dir + "/absent.txt", "", "", "New File - " + dir + "/absent.txt", 1},
+        {"a missing file", dir + "/absent.txt", "", "", "New File - " + dir + "/absent.txt", 1, true},
         {"a long line", dir + "/long.txt", dir + "/long.txt\n1 line was too long\nand has been split.",
-         "File Modified", dir + "/long.txt", 3},
-        {"a folder", dir + "/folder", "Access Denied.", dir + "/folder", dir + "/folder", 1},
+         "File Modified", dir + "/long.txt", 3, true},
+        {"a folder", dir + "/folder", dir + "/folder\nis a folder, not a file.", "Open File", "Untitled", 1,
+         false},
+        {"a pipe", dir + "/pipe", dir + "/pipe\nis not a regular file.", "Open File", "Untitled", 1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -42,7 +47,10 @@ TEST(FileInWindow, LoadingTellsWhatWentWrong) {
         }
         EXPECT_EQ(port.title, c.title);
         EXPECT_EQ(ed.store.count(), c.lines);
-        EXPECT_EQ(ed.fileName, c.path);
+        EXPECT_EQ(ed.fileName, c.named ? c.path : "");
+        if (!c.named) {
+            EXPECT_FALSE(ed.store.modified);
+        }
     }
 }
 
@@ -55,7 +63,7 @@ TEST(FileInWindow, TooManyLinesAreTruncatedAndSaid) {
     EXPECT_EQ(h.port.messages[0].text, "File exceeds maximum\nline limit.\nEditor file truncated.");
     EXPECT_EQ(h.port.messages[0].caption, path);
     EXPECT_EQ(h.ed.store.count(), MAX_LINES);
-    EXPECT_TRUE(h.ed.store.modified);  // so that closing asks
+    EXPECT_FALSE(h.ed.store.modified);  // closing must not invite a save that cuts the file short
 }
 
 TEST(FileInWindow, ANewFileIsCreatedByItsFirstSave) {
@@ -77,6 +85,14 @@ TEST(FileInWindow, ANewFileIsCreatedByItsFirstSave) {
     port.saveAsPath = h.env.scratch.file("untitled.txt");
     EXPECT_TRUE(untitled.saveFile());
     EXPECT_EQ(test::readBytes(h.env.scratch.file("untitled.txt")), "a\nb\n");
+
+    // Saved without a change, a new file is made all the same: the title never names a missing file.
+    test::RecordingPort port2;
+    FileEditor untouched(*h.shared, port2, h.env.temp);
+    untouched.openAt(h.env.scratch.file("empty.txt"), 0, 0);
+    EXPECT_TRUE(untouched.saveFile());
+    EXPECT_EQ(test::readBytes(h.env.scratch.file("empty.txt")), "\n");
+    EXPECT_EQ(port2.title, h.env.scratch.file("empty.txt"));
 }
 
 TEST(FileInWindow, AFailedSaveSaysSoAndKeepsTheText) {
@@ -98,31 +114,42 @@ TEST(FileInWindow, AFailedSaveSaysSoAndKeepsTheText) {
     EXPECT_EQ(h.ed.store.line(0), "new old");
 }
 
-TEST(FileInWindow, UnreadableAndReadOnlyFiles) {
+// A file we may read but not write keeps its "Read Only" title and is never saved over; one we may
+// write but not read leaves an untitled window, so that a save asks for a name.
+TEST(FileInWindow, FilesWeMayNotReadOrWriteAreNeverSavedOver) {
     test::ScratchDir scratch;
-    const std::string path = scratch.file("ro.txt");
-    test::writeBytes(path, "text\r\n");
-    chmod(path.c_str(), 0444);
-    chmod(scratch.path().c_str(), 0755);
-    const std::string secret = scratch.file("secret.txt");
-    test::writeBytes(secret, "hidden\r\n");
-    chmod(secret.c_str(), 0);
+    ASSERT_EQ(chmod(scratch.path().c_str(), 0777), 0);
+    const std::string readOnly = scratch.file("ro.txt"), writeOnly = scratch.file("wo.txt");
+    test::writeBytes(readOnly, "text\r\n");
+    test::writeBytes(writeOnly, "hidden\r\n");
+    // The files belong to the user the body runs as.
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(readOnly.c_str(), 65534, 65534), 0);
+        ASSERT_EQ(chown(writeOnly.c_str(), 65534, 65534), 0);
+    }
+    ASSERT_EQ(chmod(readOnly.c_str(), 0444), 0);
+    ASSERT_EQ(chmod(writeOnly.c_str(), 0200), 0);
     EXPECT_TRUE(test::runUnprivileged([&] {
         EditorHarness h;
-        // A file the access test says we may not read: its name is said, the title stays as it was.
-        h.ed.openAt(secret, 0, 0);
-        bool ok = h.port.messages.size() == 1 && h.port.messages[0].text == secret &&
+        h.ed.openAt(writeOnly, 0, 0);
+        bool ok = h.port.messages.size() == 1 && h.port.messages[0].text == writeOnly &&
                   h.port.messages[0].caption == "Access Denied" &&
-                  h.port.messages[0].icon == Icon::information && h.port.title.empty() &&
-                  h.ed.store.count() == 1;
-        h.port.messages.clear();
-        h.ed.openAt(path, 0, 0);
-        ok = ok && h.port.title == "Read Only - " + path;
-        h.press("x");
-        ok = ok && !h.ed.saveFile() && h.port.messages.size() == 1 &&
-             h.port.messages[0].text == "Unable to save file\n" + path;
-        return ok && h.port.title == "Read Only - " + path;
+                  h.port.messages[0].icon == Icon::information && h.port.title == "Untitled" &&
+                  h.ed.fileName.empty() && h.ed.store.count() == 1;
+        h.press("typed");
+        ok = ok && !h.ed.saveFile() && h.port.saveAsAsked.size() == 1;  // Save As, cancelled
+        test::RecordingPort port;
+        FileEditor ro(*h.shared, port, h.env.temp);
+        ro.openAt(readOnly, 0, 0);
+        ok = ok && port.title == "Read Only - " + readOnly;
+        test::pressKeys(ro, "x");
+        ok = ok && !ro.saveFile() && port.messages.size() == 1 &&
+             port.messages[0].text == "Unable to save file\n" + readOnly;
+        return ok && port.title == "Read Only - " + readOnly;
     }));
+    EXPECT_EQ(test::readBytes(readOnly), "text\r\n");
+    chmod(writeOnly.c_str(), 0600);
+    EXPECT_EQ(test::readBytes(writeOnly), "hidden\r\n");
 }
 
 TEST(FileInWindow, QueryCloseAsksAboutModifiedWindows) {

@@ -16,22 +16,11 @@
 namespace qdx {
 namespace {
 
+using test::namesIn;
 using test::readBytes;
 using test::ScratchDir;
 using test::visible;
 using test::writeBytes;
-
-std::vector<std::string> namesIn(const std::string& dir) {
-    std::vector<std::string> names;
-    if (DIR* d = opendir(dir.c_str())) {
-        while (dirent* e = readdir(d)) {
-            std::string n = e->d_name;
-            if (n != "." && n != "..") names.push_back(n);
-        }
-        closedir(d);
-    }
-    return names;
-}
 
 mode_t modeOf(const std::string& path) {
     struct stat st;
@@ -284,6 +273,54 @@ TEST(ProfileFile, ALinkedProfileStaysALink) {
     EXPECT_TRUE(S_ISLNK(st.st_mode));
     EXPECT_EQ(readBytes(dir.file("dotfiles/qndrix.ini")), "[S]\nk=2\n");
     EXPECT_EQ(namesIn(dir.file("dotfiles")), std::vector<std::string>{"qndrix.ini"});
+}
+
+// Settings frozen by their owner stay frozen; a link is followed only to a regular file of ours.
+TEST(ProfileFile, OnlyAWritableRegularFileOfOursIsRewritten) {
+    ScratchDir dir;
+    const std::string frozen = dir.file("frozen.ini");
+    writeBytes(frozen, "[S]\nk=1\n");
+    ASSERT_EQ(chmod(frozen.c_str(), 0444), 0);
+    const std::string foreign = dir.file("foreign");
+    writeBytes(foreign, "root:x:0:0\n");
+    const bool root = geteuid() == 0;  // only root can give a file to another user
+    if (root) {
+        ASSERT_EQ(chown(foreign.c_str(), 65534, 65534), 0);
+    }
+    ASSERT_EQ(mkdir(dir.file("folder").c_str(), 0700), 0);
+    ASSERT_EQ(mkfifo(dir.file("pipe").c_str(), 0600), 0);
+    struct Case {
+        const char* name;
+        std::string link;  // empty: write `frozen` itself
+        std::string to;
+        bool needsRoot = false;
+    };
+    const Case cases[] = {
+        {"read-only by its owner", "", ""},
+        {"a link to a read-only file", "l1.ini", frozen},
+        {"a link to a folder", "l2.ini", dir.file("folder")},
+        {"a link to a pipe", "l3.ini", dir.file("pipe")},
+        {"a link that leads nowhere", "l4.ini", dir.file("absent")},
+        {"a link to another user's file", "l5.ini", foreign, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsRoot && !root) continue;
+        std::string path = frozen;
+        if (!c.link.empty()) {
+            path = dir.file(c.link);
+            ASSERT_EQ(symlink(c.to.c_str(), path.c_str()), 0);
+        }
+        ProfileFile file(path);
+        EXPECT_FALSE(file.writeString("S", "k", "2"));
+        struct stat st;
+        ASSERT_EQ(lstat(path.c_str(), &st), 0);
+        EXPECT_EQ(S_ISLNK(st.st_mode), !c.link.empty());
+    }
+    EXPECT_EQ(readBytes(frozen), "[S]\nk=1\n");
+    EXPECT_EQ(readBytes(foreign), "root:x:0:0\n");
+    EXPECT_FALSE(test::fileExists(dir.file("absent")));
+    EXPECT_TRUE(namesIn(dir.file("folder")).empty());
 }
 
 TEST(ProfileFile, FailuresReadAsDefaultsAndLeaveFilesAlone) {

@@ -16,32 +16,11 @@
 namespace qdx {
 namespace {
 
+using test::EnvVar;
 using test::readBytes;
 using test::ScratchDir;
 using test::visible;
 using test::writeBytes;
-
-// Sets or unsets an environment variable for one test and puts the old value back afterwards.
-class EnvVar {
-public:
-    EnvVar(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        set(value);
-    }
-    ~EnvVar() { set(old_ ? old_->c_str() : nullptr); }
-    EnvVar(const EnvVar&) = delete;
-    EnvVar& operator=(const EnvVar&) = delete;
-
-private:
-    void set(const char* value) {
-        if (value)
-            setenv(name_, value, 1);
-        else
-            unsetenv(name_);
-    }
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 std::string lines(std::initializer_list<const char*> ls) {
     std::string out;

@@ -51,6 +51,7 @@ TEST(MessageBox, ABoxEndedUnansweredChangesNothing) {
     const std::pair<Buttons, Answer> cases[] = {{Buttons::yesNoCancel, Answer::cancel},
                                                 {Buttons::okCancel, Answer::cancel},
                                                 {Buttons::yesNo, Answer::no},
+                                                {Buttons::yesNoDefaultNo, Answer::no},
                                                 {Buttons::ok, Answer::ok}};
     for (auto [buttons, answer] : cases) {
         whenShown<QMessageBox>([](QMessageBox* box) { box->done(0); });
@@ -61,6 +62,9 @@ TEST(MessageBox, ABoxEndedUnansweredChangesNothing) {
     }
     whenShown<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
     EXPECT_EQ(shell.message(nullptr, "t", "c", Icon::question, Buttons::yesNoCancel), Answer::yes);
+    // A question whose Yes loses text: Enter answers No.
+    whenShown<QMessageBox>([](QMessageBox* box) { box->defaultButton()->click(); });
+    EXPECT_EQ(shell.message(nullptr, "t", "c", Icon::warning, Buttons::yesNoDefaultNo), Answer::no);
 }
 
 // A caption that names a file keeps its place in the title bar, where a long one is cut short, and is

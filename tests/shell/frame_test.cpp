@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "editor/guard.h"
+#include "platform/backups.h"
 #include "shell/status_bar.h"
 #include "shell_fixture.h"
 
@@ -402,6 +403,36 @@ TEST_F(FrameCommands, ShutdownWithFilesOnTheCommandLineLeavesTheLayoutAlone) {
               (std::vector<std::string>{"Position", "Maximized", "RegExpDlgPos"}));
     EXPECT_EQ(std::vector<std::string>(keys.end() - 4, keys.end()),
               (std::vector<std::string>{"Window 0", "Coords 0", "State 0", "Rect 0"}));
+}
+
+// Coming to the front, a window whose file another program changed takes the new text; unmodified, it
+// does so without a question, whatever "Confirm On Refresh" says.
+TEST_F(FrameCommands, AWindowComingToTheFrontTakesItsChangedFile) {
+    answer({});
+    ASSERT_TRUE(shell.shared->prefs.confirmRefresh);
+    EditorView* a = open(file("a.txt", "old\r\n"), Qt::WindowNoState);
+    open(file("b.txt"), Qt::WindowNoState);
+    test::writeBytes(scratch.file("a.txt"), "changed elsewhere\r\n");
+    frame->focusWindow(a);
+    QApplication::processEvents();
+    EXPECT_EQ(a->editor().store.line(0), "changed elsewhere");
+    EXPECT_TRUE(asked.empty());
+}
+
+// A save that did not complete left a backup: the start says which file and where the backup is.
+TEST_F(FrameCommands, TheStartTellsOfInterruptedSaves) {
+    const test::EnvVar state("XDG_STATE_HOME", scratch.file("state").c_str());
+    const std::string folder = backupFolder();
+    ASSERT_EQ(folder, scratch.file("state/quendrix/backup"));
+    ASSERT_EQ(system(("mkdir -p -m 700 " + folder).c_str()), 0);
+    test::writeBytes(folder + "/a.txt.AAAAAA.bak", "old text");
+    test::writeBytes(folder + "/a.txt.AAAAAA.path", "/home/u/a.txt\n");
+    answer({});
+    frame->tellInterruptedSaves();
+    EXPECT_EQ(asked,
+              (std::vector<std::string>{"Interrupted Save: Saving /home/u/a.txt did not complete.\nThe "
+                                        "file's text from before that save is kept in\n" +
+                                        folder + "/a.txt.AAAAAA.bak"}));
 }
 
 }  // namespace

@@ -8,14 +8,16 @@
 #include <QTest>
 #include <string>
 
+#include "platform/temp_dir.h"
 #include "shell/jump_request.h"
 #include "support/temp_env.h"
 
 namespace qdx {
 namespace {
 
-// The temporary files of the running programs under `tmp`: one for the buffers and one per window.
-int temporaryFiles(const std::string& tmp) {
+// The temporary files of the running programs under `base`: one for the buffers and one per window.
+int temporaryFiles(const std::string& base) {
+    const std::string tmp = TempDir::runsFolder(base);
     int n = 0;
     DIR* top = opendir(tmp.c_str());
     if (!top) return -1;

@@ -27,7 +27,7 @@ protected:
         DIR* d = opendir(env.scratch.path().c_str());
         while (dirent* e = readdir(d)) {
             std::string n = e->d_name;
-            if (n != "." && n != ".." && n.rfind("qdx", 0) != 0) out.push_back(n);
+            if (n != "." && n != ".." && n.rfind("quendrix-", 0) != 0) out.push_back(n);
         }
         closedir(d);
         std::sort(out.begin(), out.end());
@@ -194,7 +194,8 @@ TEST_F(LoadSaveTest, UnopenableFileLeavesOneEmptyLine) {
         EXPECT_EQ(e.cause(), FileError::accessDenied);
     }
     EXPECT_EQ(linesOf(store), Lines{""});
-    EXPECT_TRUE(store.modified);
+    EXPECT_FALSE(store.modified);  // nothing was read: nothing to save over the file
+    EXPECT_FALSE(store.diskIdentity);
     store.checkInvariants();
 }
 
@@ -207,7 +208,7 @@ TEST_F(LoadSaveTest, RunningOutOfMemoryEndsTheReadKeepingWhatWasRead) {
         fault::AllocationFault fail(0);  // the read buffer
         EXPECT_FALSE(test::openFile(store, path()));
         EXPECT_EQ(linesOf(store), Lines{""});
-        EXPECT_TRUE(store.modified);
+        EXPECT_FALSE(store.modified);  // a read that stopped early alone does not invite a save
     }
     {
         // Buffers and the first sizing succeed (9000 bytes / 25 = 360 records); growing fails.
@@ -215,7 +216,7 @@ TEST_F(LoadSaveTest, RunningOutOfMemoryEndsTheReadKeepingWhatWasRead) {
         EXPECT_FALSE(test::openFile(store, path()));
         EXPECT_EQ(store.count(), 360);
         EXPECT_EQ(store.line(359), "x");
-        EXPECT_TRUE(store.modified);
+        EXPECT_FALSE(store.modified);
         store.checkInvariants();
     }
 }
@@ -230,6 +231,7 @@ TEST_F(LoadSaveTest, FullTemporaryDiskWhileLoading) {
         EXPECT_EQ(e.cause(), FileError::generic);
     }
     EXPECT_EQ(linesOf(store), Lines{""});
+    EXPECT_FALSE(store.modified);
     store.checkInvariants();
 }
 
@@ -248,7 +250,7 @@ TEST_F(LoadSaveTest, TooManyLinesKeepsTheFirstOnes) {
     }
     EXPECT_EQ(store.count(), MAX_LINES);
     EXPECT_EQ(store.line(MAX_LINES - 1), "last");
-    EXPECT_TRUE(store.modified);
+    EXPECT_FALSE(store.modified);
 }
 
 TEST_F(LoadSaveTest, UnmodifiedStoreIsNotWrittenUnlessForced) {

@@ -15,8 +15,9 @@ void RecordingPort::clearRecords() {
     busyTimes = 0;
 }
 
-Answer RecordingPort::message(const std::string& text, const std::string& caption, Icon icon, Buttons) {
-    messages.push_back({text, caption, icon});
+Answer RecordingPort::message(const std::string& text, const std::string& caption, Icon icon,
+                              Buttons buttons) {
+    messages.push_back({text, caption, icon, buttons});
     if (answers.empty()) return Answer::ok;
     Answer a = answers.front();
     answers.pop_front();

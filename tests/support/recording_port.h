@@ -13,6 +13,7 @@ namespace qdx::test {
 struct Shown {
     std::string text, caption;
     Icon icon;
+    Buttons buttons = Buttons::ok;
 };
 
 class RecordingPort : public WindowPort {

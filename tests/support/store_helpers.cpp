@@ -56,6 +56,22 @@ FileSizeLimit::~FileSizeLimit() {
     signal(SIGXFSZ, oldHandler_);
 }
 
+bool saveKilledMidway(LineStore& store, const std::string& path, rlim_t bytes) {
+    pid_t pid = fork();
+    if (pid < 0) return false;
+    if (pid == 0) {
+        struct rlimit lim {
+            bytes, bytes
+        };
+        signal(SIGXFSZ, SIG_DFL);
+        if (setrlimit(RLIMIT_FSIZE, &lim) == 0) store.save(path, true);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ;
+}
+
 bool runUnprivileged(const std::function<bool()>& body) {
     if (geteuid() != 0) return body();
     pid_t pid = fork();

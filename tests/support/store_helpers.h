@@ -44,6 +44,10 @@ private:
     void (*oldHandler_)(int);
 };
 
+// Saves `store` to `path` in a child process that the system kills once a file it writes passes
+// `bytes`: a save that crashed midway. False if the child was not killed.
+bool saveKilledMidway(LineStore& store, const std::string& path, rlim_t bytes);
+
 // Runs `body` as an unprivileged user (in a child process when we are root, so that permission checks
 // apply) and returns its result; false if it could not run.
 bool runUnprivileged(const std::function<bool()>& body);

@@ -31,4 +31,12 @@ bool writeFails() {
     return false;
 }
 
+bool allocationArmed() {
+    return allocationCountdown >= 0;
+}
+
+bool writeArmed() {
+    return writeCountdown >= 0;
+}
+
 }  // namespace qdx::fault

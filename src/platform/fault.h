@@ -16,6 +16,10 @@ void failWriteAfter(int n);
 // Called before each write to a temporary file: true when this one is to fail.
 bool writeFails();
 
+// Whether an armed hook has yet to fire: after a run, false means it fired (or was never armed).
+bool allocationArmed();
+bool writeArmed();
+
 // Disarms the hook when it goes out of scope (for tests).
 class AllocationFault {
 public:

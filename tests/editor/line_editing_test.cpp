@@ -118,12 +118,12 @@ TEST(LineEditing, LimitsAndEndsOfTheFile) {
     EXPECT_EQ(h.ed.store.count(), 2);
 }
 
-TEST(LineEditing, ARefusedDeletionTakesTheHighlightAlong) {
-    // Deleting more lines than the undo log can record is refused; the selection is gone, and so must
-    // be its highlight on screen.
+TEST(LineEditing, ARefusedDeletionLeavesTextSelectionAndWorkingLine) {
+    // Deleting more lines than the undo log can record is refused: everything stays as it was, the
+    // selection included, and the window is repainted in full.
     EditorHarness h;
     test::fillEmptyLines(h.ed.store, MAX_UNDO_RECORDS + 1);
-    h.press("abc");  // text in the first row, where the highlight shows
+    h.press("abc");  // not yet in the store
     h.ed.anchor = TextPos(0, MAX_UNDO_RECORDS);
     h.ed.lineSelect = true;
     h.port.clearRecords();
@@ -131,10 +131,12 @@ TEST(LineEditing, ARefusedDeletionTakesTheHighlightAlong) {
     ASSERT_EQ(h.port.messages.size(), 1u);
     EXPECT_EQ(h.port.messages[0].text, "This action would\noverflow the undo stack.");
     EXPECT_EQ(h.ed.store.count(), MAX_UNDO_RECORDS + 1);
-    EXPECT_FALSE(h.ed.hasSelection());
-    EXPECT_TRUE(std::any_of(h.port.invalidated.begin(), h.port.invalidated.end(), [](const Rect& r) {
-        return r.top <= 3 && r.bottom >= 3 + 16;
-    })) << "the highlighted first row is repainted";
+    EXPECT_EQ(h.ed.anchor, TextPos(0, MAX_UNDO_RECORDS));
+    EXPECT_TRUE(h.ed.lineSelect);
+    EXPECT_EQ(h.ed.lineText, "abc");
+    EXPECT_TRUE(h.ed.lineDirty);
+    EXPECT_EQ(h.ed.store.line(0), "");
+    EXPECT_GT(h.port.invalidatedAll, 0);
 }
 
 TEST(LineEditing, DeletingSelectedLines) {

@@ -139,6 +139,31 @@ TEST(LineEditing, ARefusedDeletionLeavesTextSelectionAndWorkingLine) {
     EXPECT_GT(h.port.invalidatedAll, 0);
 }
 
+TEST(LineEditing, TypingOverASelectionFromAnEmptiedIndentation) {
+    // Leaving the line a break indented empties it; the selection begun there keeps to its text.
+    test::expectKeyRows({{"typed text replaces the selection", "\tabc|\n", "<CR><S-Down>qrs", "\tabc\nqrs|"}},
+                        true, [](EditorHarness& h, const std::string&) {
+                            EXPECT_TRUE(h.port.messages.empty());
+                            EXPECT_NO_THROW(h.ed.checkInvariants());
+                        });
+}
+
+TEST(LineEditing, TypingOverASelectionChecksTheLineItMakes) {
+    // Deleting the selection would join the rest into a full line: the character cannot go in, so
+    // nothing is deleted either.
+    const std::string full(MAX_LINE_LENGTH, 'L');
+    test::expectKeyRows({{"refused", (full + "|\nxy").c_str(), "<S-Down><S-End>q", (full + "^\nxy|").c_str()},
+                         {"one short", (full.substr(1) + "|\nxy").c_str(), "<S-Down><S-End>q",
+                          (full.substr(1) + "q|").c_str()}},
+                        false, [](EditorHarness& h, const std::string& before) {
+                            EXPECT_NO_THROW(h.ed.checkInvariants());
+                            if (h.text() == before) {
+                                ASSERT_EQ(h.port.messages.size(), 1u);
+                                EXPECT_EQ(h.port.messages[0].text, "Line too long.");
+                            }
+                        });
+}
+
 TEST(LineEditing, DeletingSelectedLines) {
     EditorHarness h;
     h.load("keep\n^one\ntwo\nthree|\n   next\nlast");

@@ -55,10 +55,7 @@ Lines bufferLines(const YankBuffer* b) {
 Snapshot snapshot(const World& w) {
     Snapshot s;
     s.lines = test::linesOf(w.store);
-    const UndoLog& log = w.store.undoLog();
-    for (int32_t i = 0; i < log.count(); ++i)
-        s.undo.push_back(std::to_string(int(log.kind(i))) + ":" + std::to_string(log.lineOf(i)) + ":" +
-                         log.text(i));
+    s.undo = test::recordsWithTexts(w.store.undoLog());
     s.marks = w.store.marks;
     s.modified = w.store.modified;
     for (char c = 'a'; c <= 'z'; ++c)

@@ -158,8 +158,9 @@ void FileEditor::caretIntoView() {
     const bool above = caret.line < topLine, below = caret.line >= topLine + rowsInView();
     if (above || below) {
         clearSelection();
-        gotoLine(above ? topLine : std::max(0, std::min(topLine + rowsInView() - 1, lastLine())), false,
-                 true);
+        gotoLine(above ? std::min(topLine, lastLine())
+                       : std::max(0, std::min(topLine + rowsInView() - 1, lastLine())),
+                 false, true);
         caret.column = goalColumn(cell);
     }
     placeCaret();

@@ -166,10 +166,10 @@ private:
             what << k;
             run([&] { h.press(k); });
         } else if (pick < 56) {
-            static const char* const kKeys[] = {"<CR>",  "<BS>",  "<Del>", "<kp*>", "<kp+>",
-                                                "<kp->", "<C-b>", "<C-d>", "<C-e>", "<C-f>",
-                                                "<C-u>", "<C-y>", "<C-k>", "<Esc>", "<Tab>"};
-            const char* k = kKeys[below(15)];
+            static const char* const kKeys[] = {"<CR>",  "<BS>",  "<Del>", "<kp*>", "<kp+>", "<kp->",
+                                                "<C-b>", "<C-d>", "<C-e>", "<C-f>", "<C-u>", "<C-y>",
+                                                "<C-k>", "<Esc>", "<Tab>", "<Ins>"};
+            const char* k = kKeys[below(16)];
             what << k;
             run([&] { h.press(k); });
         } else if (pick < 68) {

@@ -13,7 +13,6 @@
 #include <deque>
 #include <functional>
 #include <random>
-#include <sstream>
 
 #include "editor/guard.h"
 #include "support/editor_harness.h"
@@ -150,135 +149,130 @@ private:
         return std::string("<") + kMods[below(4)] + kKeys[below(8)] + ">";
     }
 
-    // Does one random thing to the window and says what.
+    // Does one random thing to the window, as an event through its guard, and says what.
     std::string act(EditorHarness& h) {
-        FileEditor& ed = h.ed;
-        std::ostringstream what;
-        auto run = [&](const std::function<void()>& f) { guarded(h.port, f); };
         const int pick = below(100);
+        std::string what;
+        std::function<void()> event;
         if (pick < 22) {
             static const char kTyped[] = "abq xy\t(){}";
-            const std::string k(1, kTyped[below(sizeof kTyped - 1)]);
-            what << "type '" << k << "'";
-            run([&] { h.press(k); });
+            what = std::string(1, kTyped[below(sizeof kTyped - 1)]);
+            event = [&] { h.press(what); };
         } else if (pick < 42) {
-            const std::string k = key();
-            what << k;
-            run([&] { h.press(k); });
+            what = key();
+            event = [&] { h.press(what); };
         } else if (pick < 56) {
             static const char* const kKeys[] = {"<CR>",  "<BS>",  "<Del>", "<kp*>", "<kp+>", "<kp->",
                                                 "<C-b>", "<C-d>", "<C-e>", "<C-f>", "<C-u>", "<C-y>",
                                                 "<C-k>", "<Esc>", "<Tab>", "<Ins>"};
-            const char* k = kKeys[below(16)];
-            what << k;
-            run([&] { h.press(k); });
+            what = kKeys[below(16)];
+            event = [&] { h.press(what); };
         } else if (pick < 68) {
-            const Point p = somewhere(h);
-            const int kind = below(6);
-            what << "mouse " << kind << " at " << p.x << "," << p.y;
-            run([&] {
-                switch (kind) {
-                    case 0:
-                        ed.mouseDown(p.x, p.y);
-                        break;
-                    case 1:
-                        ed.mouseMove(p.x, p.y, true);
-                        break;
-                    case 2:
-                        ed.mouseUp(p.x, p.y);
-                        break;
-                    case 3:
-                        ed.mouseDown(p.x, p.y);
-                        ed.mouseUp(p.x, p.y);
-                        ed.doubleClick(p.x, p.y);
-                        ed.mouseUp(p.x, p.y);
-                        break;
-                    case 4:
-                        ed.rightDown(true);
-                        break;
-                    default:
-                        h.port.pointerAt = p;
-                        ed.dragTimer();
-                }
-            });
+            event = mouse(h, what);
         } else if (pick < 86) {
-            const int command = below(9);
-            what << "command " << command;
-            run([&] {
-                switch (command) {
-                    case 0:
-                        ed.paste(0);
-                        break;
-                    case 1:
-                        ed.deleteSelection(true);  // Cut
-                        break;
-                    case 2:
-                        ed.yankSelection();
-                        break;
-                    case 3:
-                        ed.deleteSelection(false);
-                        break;
-                    case 4:
-                        ed.undoChange();
-                        break;
-                    case 5:
-                        ed.undoLine();
-                        break;
-                    case 6:
-                        if (ed.hasSelection()) ed.shiftLines(ed.anchor, chance(2));
-                        break;
-                    case 7:
-                        ed.enableEditMenu();
-                        break;
-                    default:
-                        ed.paste(1);
-                }
-            });
+            event = command(h, what);
         } else {
-            const int other = below(9);
-            const int32_t n = extreme();
-            what << "other " << other << " with " << n;
-            run([&] {
-                switch (other) {
-                    case 0:
-                        ed.jumpToLine(n);
-                        break;
-                    case 1:
-                        resize(h);
-                        break;
-                    case 2:
-                        ed.vScroll(static_cast<ScrollCode>(below(9)), n);
-                        break;
-                    case 3:
-                        ed.hScroll(static_cast<ScrollCode>(below(9)), n);
-                        break;
-                    case 4:
-                        ed.scrollCommand("BDEFUY"[below(6)], n < 0 ? 0 : n);
-                        break;
-                    case 5:
-                        h.clipboard.setByOtherProgram(clipboardText());
-                        break;
-                    case 6: {
-                        static const char kNames[] = {0, 'a', 'A', '1', 'b'};
-                        h.shared->currentBuffer = kNames[below(5)];
-                        break;
-                    }
-                    case 7: {
-                        NullCanvas canvas;
-                        const Size c = h.port.client;
-                        ed.paint(canvas, Rect{0, 0, c.width, c.height});
-                        break;
-                    }
-                    default:
-                        if (chance(2)) {
-                            ed.focusOut();
-                        } else {
-                            ed.focusIn();
-                        }
-                }
-            });
+            event = viewOrSetting(h, what);
         }
-        return what.str();
+        guarded(h.port, event);
+        return what;
+    }
+
+    std::function<void()> mouse(EditorHarness& h, std::string& what) {
+        FileEditor& ed = h.ed;
+        const Point p = somewhere(h);
+        const int kind = below(6);
+        what = "mouse " + std::to_string(kind) + " at " + std::to_string(p.x) + "," + std::to_string(p.y);
+        switch (kind) {
+            case 0:
+                return [&ed, p] { ed.mouseDown(p.x, p.y); };
+            case 1:
+                return [&ed, p] { ed.mouseMove(p.x, p.y, true); };
+            case 2:
+                return [&ed, p] { ed.mouseUp(p.x, p.y); };
+            case 3:
+                return [&ed, p] {
+                    ed.mouseDown(p.x, p.y);
+                    ed.mouseUp(p.x, p.y);
+                    ed.doubleClick(p.x, p.y);
+                    ed.mouseUp(p.x, p.y);
+                };
+            case 4:
+                return [&ed] { ed.rightDown(true); };
+            default:
+                return [&h, p] {
+                    h.port.pointerAt = p;
+                    h.ed.dragTimer();
+                };
+        }
+    }
+
+    std::function<void()> command(EditorHarness& h, std::string& what) {
+        FileEditor& ed = h.ed;
+        const int which = below(9);
+        const bool right = chance(2);
+        what = "command " + std::to_string(which);
+        switch (which) {
+            case 0:
+                return [&ed] { ed.paste(0); };
+            case 1:
+                return [&ed] { ed.deleteSelection(true); };  // Cut
+            case 2:
+                return [&ed] { ed.yankSelection(); };
+            case 3:
+                return [&ed] { ed.deleteSelection(false); };
+            case 4:
+                return [&ed] { ed.undoChange(); };
+            case 5:
+                return [&ed] { ed.undoLine(); };
+            case 6:
+                return [&ed, right] {
+                    if (ed.hasSelection()) ed.shiftLines(ed.anchor, right);
+                };
+            case 7:
+                return [&ed] { ed.enableEditMenu(); };
+            default:
+                return [&ed] { ed.paste(1); };
+        }
+    }
+
+    std::function<void()> viewOrSetting(EditorHarness& h, std::string& what) {
+        FileEditor& ed = h.ed;
+        const int which = below(9);
+        const int32_t n = extreme();
+        const auto code = static_cast<ScrollCode>(below(9));
+        what = "other " + std::to_string(which) + " with " + std::to_string(n);
+        switch (which) {
+            case 0:
+                return [&ed, n] { ed.jumpToLine(n); };
+            case 1:
+                return [this, &h] { resize(h); };
+            case 2:
+                return [&ed, code, n] { ed.vScroll(code, n); };
+            case 3:
+                return [&ed, code, n] { ed.hScroll(code, n); };
+            case 4: {
+                const char k = "BDEFUY"[below(6)];
+                return [&ed, k, n] { ed.scrollCommand(k, n < 0 ? 0 : n); };
+            }
+            case 5: {
+                const std::string text = clipboardText();
+                return [&h, text] { h.clipboard.setByOtherProgram(text); };
+            }
+            case 6: {
+                static const char kNames[] = {0, 'a', 'A', '1', 'b'};
+                const char name = kNames[below(5)];
+                return [&h, name] { h.shared->currentBuffer = name; };
+            }
+            case 7:
+                return [&h] {
+                    NullCanvas canvas;
+                    h.ed.paint(canvas, Rect{0, 0, h.port.client.width, h.port.client.height});
+                };
+            default:
+                if (chance(2)) return [&ed] { ed.focusOut(); };
+                return [&ed] { ed.focusIn(); };
+        }
     }
 
     // Empty when all is well.

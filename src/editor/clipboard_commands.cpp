@@ -29,6 +29,10 @@ void FileEditor::yankRange(bool lines, TextPos anchorPos) {
 }
 
 bool FileEditor::paste(int flag) {
+    return pasteBuffer(flag, shared_.currentBuffer);
+}
+
+bool FileEditor::pasteBuffer(int flag, char name) {
     ChangeScope change(*this);
     if (!commitLine()) return false;
     change.beginStep();
@@ -44,7 +48,7 @@ bool FileEditor::paste(int flag) {
     TextPos result;
     int32_t lastLine = 0;
     try {
-        result = shared_.buffers().put(store, shared_.currentBuffer, caret, flag != 0, lastLine);
+        result = shared_.buffers().put(store, name, caret, flag != 0, lastLine);
     } catch (const FileEditorException& e) {
         change.rollback();
         port_.message(e.cause() == FileEditorException::lineTooLong

@@ -24,6 +24,7 @@ FileEditor::FileEditor(SharedState& shared, WindowPort& port, TempDir& temp)
 }
 
 FileEditor::~FileEditor() {
+    endSelectionOffer();
     shared_.removeEditor(this);
 }
 

@@ -148,11 +148,22 @@ public:
     void rightDown(bool leftDown);
     void dragTimer();
 
+    // --- The primary selection (primary_selection.cpp) ---
+    // The selected text as the clipboard would take it: CR LF between lines, and after each line of a
+    // line selection.
+    std::string selectedText() const;
+    // Offers the selection to the middle clicks of every program, for as long as it lasts.
+    void offerSelection();
+    // A middle click: the primary selection goes in at the point, as one change.
+    void pasteSelectionAt(int32_t x, int32_t y);
+
     // --- Clipboard and buffers ---
     void yankSelection();
     void yankRange(bool lines, TextPos anchorPos);
     // False when refused or failed; an empty buffer only beeps.
     bool paste(int flag);
+    // Paste from buffer `name` rather than the current one.
+    bool pasteBuffer(int flag, char name);
     // Which Edit menu items apply to this window.
     struct EditMenu {
         bool undoLine = false, undo = false, paste = false, cutCopyDelete = false;
@@ -192,6 +203,8 @@ private:
     void setModifiedClean();
     void invalidateRows(int32_t firstRow, int32_t rows);
     void afterPaintFailure(const char* caption);
+    // The selection is about to change its text or go: an offer of it keeps the text it has now.
+    void endSelectionOffer();
 
     SharedState& shared_;
     WindowPort& port_;

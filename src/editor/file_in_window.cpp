@@ -16,7 +16,13 @@ std::string canonicalPath(const std::string& name) {
 namespace {
 
 std::string nulMessage(int64_t count) {
+    if (count == 1) return "1 NUL character was found\nand has been replaced by a blank.";
     return std::to_string(count) + " NUL characters were found\nand have been replaced by blanks.";
+}
+
+std::string splitMessage(int32_t count) {
+    if (count == 1) return "1 line was too long\nand has been split.";
+    return std::to_string(count) + " lines were too long\nand have been split.";
 }
 
 }  // namespace
@@ -94,8 +100,7 @@ void FileEditor::loadFile(const std::string& path) {
     }
     if (!ok) port_.message("Not enough memory to open " + path + ".\n", "Out Of Memory", Icon::error);
     if (split > 0) {
-        port_.message(path + "\n" + std::to_string(split) + " lines were too long\nand have been split.",
-                      "File Modified", Icon::information);
+        port_.message(path + "\n" + splitMessage(split), "File Modified", Icon::information);
     }
     if (store.replacedNulCount() > 0) {
         port_.message(path + "\n" + nulMessage(store.replacedNulCount()), "File Modified", Icon::information);
@@ -129,8 +134,7 @@ void FileEditor::reloadFile() {
     }
     if (!ok) port_.message("Not enough memory to open this file.\n", "Out Of Memory", Icon::error);
     if (split > 0) {
-        port_.message(std::to_string(split) + " lines were too long\nand have been split.", "File Modified",
-                      Icon::information);
+        port_.message(splitMessage(split), "File Modified", Icon::information);
     }
     if (store.replacedNulCount() > 0)
         port_.message(nulMessage(store.replacedNulCount()), "File Modified", Icon::information);

@@ -107,6 +107,7 @@ bool FileEditor::keyDown(Key key, Modifiers mods) {
     // The highlight grows or shrinks by exactly the text the caret passed over.
     invertRange(nullptr, caret, old);
     ensureCaretVisible();
+    if (mods & shift) offerSelection();
     return false;
 }
 

@@ -233,6 +233,7 @@ bool FileEditor::deleteSelection(bool keep) {
     dropEmptySelection();
     if (!hasSelection()) return true;
     ChangeScope change(*this);
+    endSelectionOffer();
     toggleSelection();
     if (!deleteRange(anchor, lineSelect, keep)) return false;
     anchor = TextPos::unset();

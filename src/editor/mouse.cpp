@@ -92,6 +92,7 @@ void FileEditor::mouseUp(int32_t x, int32_t y) {
     caretToPoint(x, y);
     invertRange(nullptr, caret, old);
     ensureCaretVisible();
+    offerSelection();
 }
 
 void FileEditor::doubleClick(int32_t /*x*/, int32_t /*y*/) {
@@ -104,6 +105,7 @@ void FileEditor::doubleClick(int32_t /*x*/, int32_t /*y*/) {
     gotoLine(e.line, false, true);
     placeCaret();
     toggleSelection();
+    offerSelection();
 }
 
 void FileEditor::rightDown(bool leftDown) {

@@ -19,10 +19,9 @@ void FileEditor::paint(Canvas& canvas, const Rect& update) {
         const int32_t firstRow =
             update.top >= SharedState::topMargin ? (update.top - SharedState::topMargin) / lh : 0;
         const int32_t lastRow = std::max<int32_t>(0, (update.bottom - 1 - SharedState::topMargin) / lh);
-        int32_t first = topLine + firstRow;
-        if (first != 0) {
-            --first;  // the line above too, as the view may have moved by a fraction of a row
-        }
+        // The view moves by whole rows: the line above the top one is out of view, and drawing it
+        // would leave its lowest pixels in the top margin.
+        const int32_t first = topLine + firstRow;
         const int32_t x0 = lineOriginX();
         int32_t y = SharedState::topMargin + (first - topLine) * lh;
         std::string text;
@@ -58,8 +57,10 @@ void FileEditor::invertRange(Canvas* canvas, TextPos a, TextPos b) {
     const int32_t x0 = lineOriginX(), lh = shared_.lineHeight();
     auto rowY = [&](int32_t line) { return (line - topLine) * lh + SharedState::topMargin; };
     auto apply = [&](int32_t line, int32_t x, int32_t width) {
-        if (width == 0) return;
-        Rect r{std::min(x, x + width), rowY(line), std::max(x, x + width), rowY(line) + lh};
+        // Rows above the top margin are out of view.
+        Rect r{std::min(x, x + width), std::max(rowY(line), SharedState::topMargin), std::max(x, x + width),
+               rowY(line) + lh};
+        if (r.empty()) return;
         if (canvas) {
             canvas->invert(r);
         } else {
@@ -108,13 +109,17 @@ void FileEditor::redrawTail(int32_t /*oldCells*/) {
 }
 
 void FileEditor::clearSelection() {
+    if (anchor.isSet()) endSelectionOffer();
     toggleSelection();
     anchor = TextPos::unset();
     lineSelect = false;
 }
 
 void FileEditor::dropEmptySelection() {
-    if (anchor.isSet() && !lineSelect && anchor == caret) anchor = TextPos::unset();
+    if (anchor.isSet() && !lineSelect && anchor == caret) {
+        endSelectionOffer();
+        anchor = TextPos::unset();
+    }
 }
 
 int32_t FileEditor::caretRow() const {

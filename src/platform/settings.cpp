@@ -3,6 +3,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdlib>
 #include <vector>
 
@@ -72,6 +73,22 @@ bool storablePath(std::string_view p) {
     constexpr std::string_view kBlanks = " \t\v\f";
     return kBlanks.find(p.front()) == std::string_view::npos &&
            kBlanks.find(p.back()) == std::string_view::npos;
+}
+
+// A value that is a whole number and nothing else (an optional sign, then digits) within 32 bits.
+std::optional<int32_t> wholeNumber(const std::optional<std::string>& value) {
+    if (!value) return std::nullopt;
+    const std::string& v = *value;
+    size_t i = !v.empty() && (v[0] == '-' || v[0] == '+') ? 1 : 0;
+    if (i == v.size() || v.size() - i > 10) return std::nullopt;
+    int64_t n = 0;
+    for (; i < v.size(); ++i) {
+        if (v[i] < '0' || v[i] > '9') return std::nullopt;
+        n = n * 10 + (v[i] - '0');
+    }
+    if (v[0] == '-') n = -n;
+    if (n < INT32_MIN || n > INT32_MAX) return std::nullopt;
+    return static_cast<int32_t>(n);
 }
 
 std::string pathOf(const std::optional<std::string>& value) {
@@ -198,6 +215,34 @@ bool Settings::readConfirmRefresh() const {
 
 bool Settings::readAllowDuplicates() const {
     return readInt("Allow Duplicates", 0) != 0;
+}
+
+bool Settings::readPreference(std::string_view key, bool def) const {
+    auto text = profile_.load();
+    const std::optional<int32_t> n = wholeNumber(text ? text->value(kSection, key) : std::nullopt);
+    return n ? *n != 0 : def;
+}
+
+std::optional<int32_t> Settings::readTabWidth() const {
+    auto text = profile_.load();
+    const std::optional<int32_t> n = wholeNumber(text ? text->value(kSection, "Tab Width") : std::nullopt);
+    if (!n || *n < 0) return std::nullopt;
+    return n;
+}
+
+std::optional<FontSettings> Settings::readFont() const {
+    auto text = profile_.load();
+    if (!text) return std::nullopt;
+    FontSettings f;
+    f.face = text->value(kSection, "Font").value_or("");
+    const std::optional<int32_t> height = wholeNumber(text->value(kSection, "Height"));
+    if (f.face.empty() || !height || *height == 0) return std::nullopt;
+    f.height = *height;
+    f.style = text->value(kSection, "Style").value_or("Regular");
+    const std::optional<int32_t> weight = wholeNumber(text->value(kSection, "Weight"));
+    f.weight = weight && *weight >= 1 && *weight <= 1000 ? *weight : 400;
+    f.charSet = wholeNumber(text->value(kSection, "Char Set")).value_or(0);
+    return f;
 }
 
 std::vector<std::string> Settings::readRecentFiles() const {

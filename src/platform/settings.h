@@ -112,6 +112,15 @@ public:
     // "Confirm Refresh" (checked when absent) and "Allow Duplicates" (unchecked when absent).
     bool readConfirmRefresh() const;
     bool readAllowDuplicates() const;
+    // A preference as shutdown writes it ("Autoindent", "Mouse Click Exits VI", "VI Never", "VI
+    // Default"): checked when non-zero; `def` when absent or not a whole number.
+    bool readPreference(std::string_view key, bool def) const;
+    // "Tab Width": nothing when absent, not a whole number, or negative.
+    std::optional<int32_t> readTabWidth() const;
+    // The editor font as shutdown writes it: nothing unless "Font" names a face and "Height" is a
+    // non-zero whole number. An absent "Style" reads as "Regular"; a "Weight" that is absent, not a
+    // whole number or outside 1 to 1000 as 400; "Char Set" as 0 likewise.
+    std::optional<FontSettings> readFont() const;
     // "MRUFile 0" upwards, newest first, up to the first key that is absent or empty.
     std::vector<std::string> readRecentFiles() const;
     std::string readFileOpenFilter() const;

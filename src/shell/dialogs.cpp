@@ -1,13 +1,11 @@
 #include "shell/dialogs.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -17,6 +15,7 @@
 #include <utility>
 
 #include "platform/leading_number.h"
+#include "shell/program_icon.h"
 
 namespace qdx {
 namespace {
@@ -212,13 +211,10 @@ AboutDialog::AboutDialog(const QString& settingsPath, QWidget* parent, std::stri
     right->addStretch();
 
     auto* row = new QHBoxLayout(this);
-    const QIcon icon = QApplication::windowIcon();
-    if (!icon.isNull()) {
-        auto* picture = new QLabel(this);
-        picture->setPixmap(icon.pixmap(32, 32));
-        picture->setAlignment(Qt::AlignTop);
-        row->addWidget(picture);
-    }
+    icon_ = new QLabel(this);
+    icon_->setPixmap(programIcon().pixmap(32, 32));
+    icon_->setAlignment(Qt::AlignTop);
+    row->addWidget(icon_);
     row->addLayout(text, 1);
     row->addLayout(right);
 }

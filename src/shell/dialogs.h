@@ -91,10 +91,12 @@ public:
 
     QLabel* stateLabel() const { return state_; }
     QLabel* dateLabel() const { return date_; }
+    QLabel* iconLabel() const { return icon_; }
 
 private:
     QLabel* state_;
     QLabel* date_;
+    QLabel* icon_;
 };
 
 }  // namespace qdx

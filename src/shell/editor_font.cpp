@@ -30,6 +30,28 @@ QFont EditorFont::defaultFont() {
     return QFontDatabase::systemFont(QFontDatabase::FixedFont);
 }
 
+QFont EditorFont::fromSettings(const FontSettings& f) {
+    QFont font(QString::fromStdString(f.face));
+    if (f.height < 0) {
+        font.setPointSize(-f.height);
+    } else {
+        font.setPixelSize(f.height);
+    }
+    font.setWeight(static_cast<QFont::Weight>(f.weight));
+    if (f.style != "Regular") font.setStyleName(QString::fromStdString(f.style));
+    return font;
+}
+
+FontSettings EditorFont::settingsOf(const QFont& font) {
+    FontSettings f;
+    f.face = font.family().toStdString();
+    f.style = font.styleName().isEmpty() ? std::string("Regular") : font.styleName().toStdString();
+    f.height = font.pointSize() > 0 ? -font.pointSize() : font.pixelSize();
+    f.weight = font.weight();
+    f.charSet = 0;
+    return f;
+}
+
 EditorFont::EditorFont(const QFont& font)
     : font_(font),
       raw_(QRawFont::fromFont(font)),

@@ -9,6 +9,7 @@
 #include <QVector>
 #include <string_view>
 
+#include "platform/settings.h"
 #include "platform/text_measure.h"
 
 namespace qdx {
@@ -28,6 +29,10 @@ public:
 
     // The system's fixed-pitch font, the editor font until the user chooses another.
     static QFont defaultFont();
+    // A font as the settings keep it, and back: the height negative for a size in points, positive for
+    // one in pixels; the style "Regular" for none in particular.
+    static QFont fromSettings(const FontSettings& f);
+    static FontSettings settingsOf(const QFont& font);
 
 private:
     QFont font_;

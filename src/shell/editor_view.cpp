@@ -134,9 +134,16 @@ void EditorView::invalidateAll() {
     viewport()->update();
 }
 
+// The client area without its margins: text is drawn and moved only there, so that no part of a line
+// scrolled out of view lingers in a margin.
+QRect EditorView::textArea() const {
+    const QRect all = viewport()->rect();
+    return all.adjusted(SharedState::leftMargin, SharedState::topMargin, 0, 0);
+}
+
 void EditorView::scrollPixels(int32_t dx, int32_t dy) {
     viewport()->update(caretRect());  // the caret is drawn by us, not part of the moved pixels' meaning
-    viewport()->scroll(dx, dy);
+    viewport()->scroll(dx, dy, textArea());
 }
 
 QRect EditorView::caretRect() const {
@@ -308,6 +315,8 @@ bool EditorView::viewportEvent(QEvent* e) {
                     swallowClick_ = false;  // the click that activated the window
                 } else if (m->button() == Qt::LeftButton) {
                     editor_->mouseDown(m->position().toPoint().x(), m->position().toPoint().y());
+                } else if (m->button() == Qt::MiddleButton) {
+                    editor_->pasteSelectionAt(m->position().toPoint().x(), m->position().toPoint().y());
                 } else if (m->button() == Qt::RightButton) {
                     if ((m->buttons() & Qt::LeftButton) && editor_->dragging) {
                         editor_->rightDown(true);
@@ -356,7 +365,9 @@ void EditorView::paint(QPaintEvent* e) {
     p.setPen(palette().color(QPalette::Text));
     const QRect r = e->rect();
     QtCanvas canvas(p, *shell_.editorFont, viewport()->width());
+    p.setClipRect(textArea(), Qt::IntersectClip);
     editor_->paint(canvas, Rect{r.left(), r.top(), r.right() + 1, r.bottom() + 1});
+    p.setClipping(false);
     if (caretExists_ && caretShown_ && caretBlinkOn_ && QWidget::hasFocus()) {
         p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
         p.fillRect(caretRect(), Qt::white);

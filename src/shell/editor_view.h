@@ -64,6 +64,7 @@ private:
     void scrollAction(ScrollBar bar, int action);
     QWidget* mdiWindow() const;
     QRect caretRect() const;
+    QRect textArea() const;
     // The status bar shows the active window; the others' changes need no repaint.
     bool isActiveView() const;
 

@@ -140,8 +140,10 @@ void MainFrame::buildWindowList() {
     int n = 0;
     for (QMdiSubWindow* sub : subs) {
         QAction* a = windowMenu_->addAction(QStringLiteral("&%1 %2").arg(++n).arg(sub->windowTitle()));
-        a->setCheckable(true);
-        a->setChecked(sub == mdi_->currentSubWindow());
+        // Only the active window carries a mark; the others show none, not an empty box.
+        const bool active = sub == mdi_->currentSubWindow();
+        a->setCheckable(active);
+        a->setChecked(active);
         connect(a, &QAction::triggered, this, [this, sub] {
             mdi_->setActiveSubWindow(sub);
             if (EditorView* v = viewOf(sub)) v->setFocus();
@@ -230,6 +232,7 @@ QMenu* MainFrame::contextMenu() {
     add(context_, cmdCtxYank, QStringLiteral("&Yank"));
     add(context_, cmdPut, QStringLiteral("&Put"));
     add(context_, cmdUndo, QStringLiteral("&Undo"));
+    contextUndo_ = context_->actions().back();
     add(context_, cmdShiftLeft, QStringLiteral("Shift &<<"));
     add(context_, cmdShiftRight, QStringLiteral("Shift &>>"));
     context_->addSeparator();
@@ -239,7 +242,16 @@ QMenu* MainFrame::contextMenu() {
         add(buffers, cmdBufferA + i, QStringLiteral("&%1").arg(QChar('a' + i)));
     for (int i = 0; i < 5; ++i)
         add(buffers, cmdAppendA + i, QString(QChar('A' + i)));
+    connect(context_, &QMenu::aboutToShow, this, [this] { enableContextMenu(); });
     return context_;
+}
+
+// Undo follows the rule of the Edit menu's Undo.
+void MainFrame::enableContextMenu() {
+    EditorView* v = activeEditor();
+    FileEditor::EditMenu m;
+    if (v) guarded(*v, [&] { m = v->editor().enableEditMenu(); });
+    contextUndo_->setEnabled(m.undo);
 }
 
 void MainFrame::editCommand(int id) {

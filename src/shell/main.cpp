@@ -20,6 +20,7 @@
 #include "shell/jump_client.h"
 #include "shell/jump_server.h"
 #include "shell/main_frame.h"
+#include "shell/program_icon.h"
 #include "shell/qt_clipboard.h"
 
 namespace {
@@ -96,7 +97,7 @@ int main(int argc, char** argv) {
     const bool commandLineEmpty = args.empty();
     QApplication::setApplicationName(QStringLiteral("Quendrix Lite"));
     QApplication::setDesktopFileName(QStringLiteral("quendrix"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/quendrix.svg")));
+    QApplication::setWindowIcon(qdx::programIcon());
 
     qdx::Settings settings;
     qdx::QtClipboard clipboard;

@@ -15,6 +15,7 @@
 #include "editor/guard.h"
 #include "shell/dialogs.h"
 #include "shell/editor_view.h"
+#include "shell/placement.h"
 #include "shell/status_bar.h"
 
 namespace qdx {
@@ -53,7 +54,10 @@ MainFrame::MainFrame(ShellState& shell, Settings& settings, bool commandLineEmpt
     setWindowTitle(QStringLiteral("Quendrix Lite"));
     resize(900, 650);
     if (commandLineEmpty) {
-        if (const std::optional<SettingsRect> pos = settings_.readFramePosition()) setGeometry(toQRect(*pos));
+        if (const std::optional<SettingsRect> pos = settings_.readFramePosition()) {
+            const QRect remembered = toQRect(*pos);
+            setGeometry(fitInside(remembered, availableAreaFor(remembered)));
+        }
     }
     shell_.frame = this;
 
@@ -71,14 +75,15 @@ MainFrame::MainFrame(ShellState& shell, Settings& settings, bool commandLineEmpt
     connect(mdi_, &QMdiArea::subWindowActivated, this, [this] { status_->repaintWindowFields(); });
 
     buildMenus();
-    // The preferences that start alike in every run, and those the settings keep.
+    // The preferences, the tab width and the font as the last run left them, before any window opens.
     Preferences& prefs = shell_.shared->prefs;
-    prefs.autoIndent = false;
-    prefs.viModeNever = true;
-    prefs.viModeDefault = false;
-    prefs.mouseClickExitsVi = false;
-    shell_.shared->setTabWidth(8);
-    shell_.setFont(EditorFont::defaultFont());
+    prefs.autoIndent = settings_.readPreference("Autoindent", false);
+    prefs.viModeNever = settings_.readPreference("VI Never", true);
+    prefs.viModeDefault = settings_.readPreference("VI Default", false);
+    prefs.mouseClickExitsVi = settings_.readPreference("Mouse Click Exits VI", false);
+    shell_.shared->setTabWidth(settings_.readTabWidth().value_or(8));
+    const std::optional<FontSettings> font = settings_.readFont();
+    shell_.setFont(font ? EditorFont::fromSettings(*font) : EditorFont::defaultFont());
     prefs.confirmRefresh = settings_.readConfirmRefresh();
     prefs.allowDuplicates = settings_.readAllowDuplicates();
     searchDialogRect = settings_.readSearchDialogRect(searchDialogRect);
@@ -173,18 +178,18 @@ EditorView* MainFrame::openCommandLineFiles(const std::vector<std::string>& args
 }
 
 EditorView* MainFrame::restoreWindowLayout() {
+    // The windows were saved from the top of the stack down. Opened from the bottom up, each new one on
+    // top, they stack as they did, and the one that was active is again.
+    const std::vector<LayoutWindow> windows = settings_.readWindowLayout();
     EditorView* maximized = nullptr;
-    for (const LayoutWindow& w : settings_.readWindowLayout()) {
+    for (auto w = windows.rbegin(); w != windows.rend(); ++w) {
         std::optional<QRect> rect;
-        if (w.rect) rect = toQRect(*w.rect);
-        const Qt::WindowStates state = w.state == kWindowMinimized ? Qt::WindowMinimized : Qt::WindowNoState;
-        EditorView* v = openInWindow(w.path, state, static_cast<int32_t>(w.caretLine),
-                                     static_cast<int32_t>(w.topLine), rect);
-        if (!v) break;  // out of memory: the windows made so far stay
-        if (w.state == kWindowMaximized) maximized = v;
-        auto* sub = qobject_cast<QMdiSubWindow*>(v->parentWidget());
-        if (sub && w.state == kWindowNormal) sub->raise();
-        if (sub && w.state == kWindowMinimized) sub->lower();
+        if (w->rect) rect = fitInside(toQRect(*w->rect), mdi_->viewport()->rect());
+        const Qt::WindowStates state = w->state == kWindowMinimized ? Qt::WindowMinimized : Qt::WindowNoState;
+        EditorView* v = openInWindow(w->path, state, static_cast<int32_t>(w->caretLine),
+                                     static_cast<int32_t>(w->topLine), rect);
+        if (!v) break;                                    // out of memory: the windows made so far stay
+        if (w->state == kWindowMaximized) maximized = v;  // the highest in the stack
     }
     return maximized;
 }
@@ -230,8 +235,17 @@ void MainFrame::jumpTo(const std::string& path, int32_t line) {
     guardedWork([&] { jumpToNow(path, line); });
 }
 
+// The person who asked for the jump sees the frame: back from the task bar in the state it had (a
+// maximised frame maximised again), above the other programs' windows, with the keyboard.
+void MainFrame::bringToFront() {
+    if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}
+
 void MainFrame::jumpToNow(const std::string& path, int32_t line) {
-    if (isMinimized()) showNormal();
+    bringToFront();
     EditorView* view = nullptr;
     for (FileEditor* e : shell_.shared->editors()) {
         if (e->fileName != path) continue;
@@ -295,34 +309,33 @@ bool MainFrame::saveSettings() {
     s.viDefault = prefs.viModeDefault;
     s.tabWidth = shell_.shared->tabWidth();
     s.fontChanged = fontChanged;
-    if (fontChanged) {
-        const QFont& f = shell_.editorFont->font();
-        s.font.face = f.family().toStdString();
-        s.font.style = f.styleName().isEmpty() ? std::string("Regular") : f.styleName().toStdString();
-        s.font.height = -f.pointSize();
-        s.font.weight = f.weight();
-        s.font.charSet = 0;
-    }
+    if (fontChanged) s.font = EditorFont::settingsOf(shell_.editorFont->font());
     s.recentFiles = shell_.shared->mruList;
-    for (FileEditor* e : shell_.shared->editors()) {
-        if (e->fileName.empty()) continue;
-        LayoutWindow w;
-        w.path = e->fileName;
-        w.caretLine = static_cast<uint32_t>(e->caret.line);
-        w.topLine = static_cast<uint32_t>(e->topLine);
-        w.rect = SettingsRect{e->restoredRect.left, e->restoredRect.top, e->restoredRect.right,
-                              e->restoredRect.bottom};
-        for (EditorView* v : views()) {
-            if (&v->editor() != e) continue;
-            const QWidget* sub = v->parentWidget();
-            w.state = sub->isMaximized()   ? kWindowMaximized
-                      : sub->isMinimized() ? kWindowMinimized
-                                           : kWindowNormal;
-        }
-        s.windows.push_back(std::move(w));
-    }
+    s.windows = windowLayout();
     settings_.saveSettings(s);
     return true;
+}
+
+// From the top of the stack down, so that the next run can stack them alike.
+std::vector<LayoutWindow> MainFrame::windowLayout() const {
+    std::vector<LayoutWindow> windows;
+    const QList<QMdiSubWindow*> stack = mdi_->subWindowList(QMdiArea::StackingOrder);
+    for (auto sub = stack.rbegin(); sub != stack.rend(); ++sub) {
+        EditorView* v = viewOf(*sub);
+        if (!v || v->editor().fileName.empty()) continue;
+        const FileEditor& e = v->editor();
+        LayoutWindow w;
+        w.path = e.fileName;
+        w.caretLine = static_cast<uint32_t>(e.caret.line);
+        w.topLine = static_cast<uint32_t>(e.topLine);
+        w.rect = SettingsRect{e.restoredRect.left, e.restoredRect.top, e.restoredRect.right,
+                              e.restoredRect.bottom};
+        w.state = (*sub)->isMaximized()   ? kWindowMaximized
+                  : (*sub)->isMinimized() ? kWindowMinimized
+                                          : kWindowNormal;
+        windows.push_back(std::move(w));
+    }
+    return windows;
 }
 
 bool MainFrame::endOfSession(bool mayAsk) {
@@ -330,6 +343,19 @@ bool MainFrame::endOfSession(bool mayAsk) {
     if (!mayAsk) return true;
     sessionAgreed_ = saveSettings();
     return sessionAgreed_;
+}
+
+// Once the frame has its decorations, they must fit on the screen too.
+void MainFrame::showEvent(QShowEvent* e) {
+    QMainWindow::showEvent(e);
+    if (placedOnScreen_) return;
+    placedOnScreen_ = true;  // later, where the user puts it is the user's business
+    if (isMaximized() || isFullScreen()) return;
+    const QRect outer = frameGeometry(), inner = geometry();
+    const QRect fitted = fitInside(outer, availableAreaFor(outer));
+    if (fitted == outer) return;
+    setGeometry(fitted.adjusted(inner.left() - outer.left(), inner.top() - outer.top(),
+                                inner.right() - outer.right(), inner.bottom() - outer.bottom()));
 }
 
 void MainFrame::closeEvent(QCloseEvent* e) {

@@ -111,6 +111,7 @@ public:
     void enableMenus();
     QAction* action(int id) const;
     QMenu* fileMenu() const { return fileMenu_; }
+    QMenu* windowMenu() const { return windowMenu_; }
     QMenu* contextMenu();
 
     // Asks every window whether it may close, then writes the settings. False: the user cancelled.
@@ -127,6 +128,7 @@ public:
     SettingsRect searchDialogRect = Settings::kDefaultSearchDialogRect;
 
 protected:
+    void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dropEvent(QDropEvent* e) override;
@@ -136,10 +138,13 @@ private:
     // Runs work of the frame's own that no window guards: what it lets through is told, not thrown on.
     void guardedWork(const std::function<void()>& work);
     EditorView* newView(Qt::WindowStates state, std::optional<QRect> rect);
+    std::vector<LayoutWindow> windowLayout() const;
     void jumpToNow(const std::string& path, int32_t line);
+    void bringToFront();
     void runCommand(int id);
     void buildMenus();
     void buildWindowList();
+    void enableContextMenu();
     void rebuildRecentFiles();
     QAction* addCommand(QMenu* menu, int id, const QString& label, const QKeySequence& key = {});
     void editCommand(int id);
@@ -160,8 +165,10 @@ private:
     QMenu* fileMenu_ = nullptr;
     QMenu* windowMenu_ = nullptr;
     QMenu* context_ = nullptr;
+    QAction* contextUndo_ = nullptr;
     std::map<int, QAction*> actions_;
     std::vector<QAction*> windowItems_;
+    bool placedOnScreen_ = false;
     bool closing_ = false;
     // Every window agreed to the end of the session and nothing was done since.
     bool sessionAgreed_ = false;

@@ -46,7 +46,10 @@ bool isUtf8(std::string_view s) {
 
 QString QtClipboard::toClipboardText(std::string_view bytes) {
     const qsizetype n = static_cast<qsizetype>(bytes.size());
-    return isUtf8(bytes) ? QString::fromUtf8(bytes.data(), n) : QString::fromLatin1(bytes.data(), n);
+    QString text = isUtf8(bytes) ? QString::fromUtf8(bytes.data(), n) : QString::fromLatin1(bytes.data(), n);
+    // Stray carriage returns would follow the text into terminals and scripts.
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return text;
 }
 
 std::string QtClipboard::fromClipboardText(const QString& text) {
@@ -86,6 +89,62 @@ bool QtClipboard::holdsOwnText() const {
     const QClipboard* cb = QGuiApplication::clipboard();
     if (ownershipKnown_ && !cb->ownsClipboard()) return false;
     return cb->text() == ours_;
+}
+
+void SelectionData::freeze() {
+    source_ = [text = source_()] { return text; };
+    empty_ = source_().empty();
+}
+
+QStringList SelectionData::formats() const {
+    if (empty_) return {};
+    return {QStringLiteral("text/plain")};
+}
+
+bool SelectionData::hasFormat(const QString& mimeType) const {
+    return !empty_ && mimeType == QLatin1String("text/plain");
+}
+
+QVariant SelectionData::retrieveData(const QString& mimeType, QMetaType) const {
+    if (!mimeType.startsWith(QLatin1String("text/plain"))) return {};
+    return QtClipboard::toClipboardText(source_());
+}
+
+SelectionData* QtClipboard::currentOffer() const {
+    const QClipboard* cb = QGuiApplication::clipboard();
+    if (!offered_ || !cb->supportsSelection() || cb->mimeData(QClipboard::Selection) != offered_)
+        return nullptr;
+    return offered_;
+}
+
+void QtClipboard::offerSelection(const void* owner, std::function<std::string()> source) {
+    QClipboard* cb = QGuiApplication::clipboard();
+    if (!cb->supportsSelection()) return;
+    // Still ours: asked afresh at each paste, it needs no new claim on the selection.
+    if (SelectionData* offer = currentOffer(); offer && offer->owner() == owner) {
+        offer->setSource(std::move(source));
+        return;
+    }
+    offered_ = new SelectionData(owner, std::move(source));
+    cb->setMimeData(offered_, QClipboard::Selection);
+}
+
+void QtClipboard::freezeSelection(const void* owner) {
+    if (SelectionData* offer = currentOffer(); offer && offer->owner() == owner) offer->freeze();
+}
+
+bool QtClipboard::hasSelectionText() const {
+    const QClipboard* cb = QGuiApplication::clipboard();
+    if (!cb->supportsSelection()) return false;
+    const QMimeData* data = cb->mimeData(QClipboard::Selection);
+    return data && data->hasText();
+}
+
+std::string QtClipboard::selectionText() const {
+    if (const SelectionData* offer = currentOffer()) return offer->bytes();
+    const QClipboard* cb = QGuiApplication::clipboard();
+    if (!cb->supportsSelection()) return std::string();
+    return fromClipboardText(cb->text(QClipboard::Selection));
 }
 
 }  // namespace qdx

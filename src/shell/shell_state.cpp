@@ -1,6 +1,7 @@
 #include "shell/shell_state.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 
 namespace qdx {
@@ -24,6 +25,25 @@ QMessageBox::Icon qtIcon(Icon icon) {
 }
 
 }  // namespace
+
+std::unique_ptr<QMessageBox> makeMessageBox(QWidget* parent, const std::string& text,
+                                            const std::string& caption, Icon icon,
+                                            QMessageBox::StandardButtons buttons) {
+    const QString title = QString::fromStdString(caption);
+    auto box =
+        std::make_unique<QMessageBox>(qtIcon(icon), title, QString::fromStdString(text), buttons, parent);
+    box->setTextFormat(Qt::PlainText);  // a path may hold what looks like markup
+    // A title bar cuts a long caption (a path) short: the box says it in full, to be read and copied.
+    constexpr size_t kShortCaption = 24;
+    if (caption.size() > kShortCaption || caption.find('/') != std::string::npos) {
+        box->setInformativeText(title);
+        if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
+            label->setTextFormat(Qt::PlainText);
+            label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        }
+    }
+    return box;
+}
 
 void ShellState::beep(BeepKind kind) {
     if (beeps) {
@@ -51,8 +71,8 @@ Answer ShellState::message(QWidget* parent, const std::string& text, const std::
             qb = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
             break;
     }
-    QMessageBox box(qtIcon(icon), QString::fromStdString(caption), QString::fromStdString(text), qb, parent);
-    switch (box.exec()) {
+    const std::unique_ptr<QMessageBox> box = makeMessageBox(parent, text, caption, icon, qb);
+    switch (box->exec()) {
         case QMessageBox::Yes:
             return Answer::yes;
         case QMessageBox::No:

@@ -2,6 +2,7 @@
 // What the Qt program shares between its windows: the editor's shared state and the editor font.
 
 #include <QFont>
+#include <QMessageBox>
 #include <functional>
 #include <memory>
 
@@ -12,6 +13,12 @@
 namespace qdx {
 
 class MainFrame;
+
+// A message box with `caption` as its title. A caption too long for a title bar, or naming a file, is
+// also shown in full inside the box.
+std::unique_ptr<QMessageBox> makeMessageBox(QWidget* parent, const std::string& text,
+                                            const std::string& caption, Icon icon,
+                                            QMessageBox::StandardButtons buttons);
 
 struct ShellState {
     explicit ShellState(std::unique_ptr<SharedState> state) : shared(std::move(state)) {}

@@ -24,9 +24,11 @@ class Pattern;
 
 enum class FileState : int16_t { noAccess = 0, newFile = 1, readOnly = 2, readWrite = 3 };
 
-// How the file's lines end on disk. A file whose first line end is a lone LF is a LF file; every other
-// file, and every new one, ends its lines with CR LF.
+// How the file's lines end on disk. A file whose first line end is a lone LF is a LF file; a file whose
+// first line end has a CR ends its lines with CR LF. New text, and a file without any line end, ends
+// its lines as this system's own programs do.
 enum class LineEnds : uint8_t { crlf, lf };
+constexpr LineEnds kNewTextLineEnds = LineEnds::lf;
 
 // The width in pixels of a line's text drawn with tabs expanded to stops every `tabStop` pixels.
 using Measure = std::function<int32_t(std::string_view text, int tabStop)>;
@@ -199,7 +201,7 @@ private:
     TempFile tempFile_;
     LineTable lines_;
     UndoLog undo_;
-    LineEnds lineEnds_ = LineEnds::crlf;
+    LineEnds lineEnds_ = kNewTextLineEnds;
     int64_t replacedNuls_ = 0;
 };
 

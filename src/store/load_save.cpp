@@ -94,6 +94,7 @@ public:
     }
 
     bool isLfFile() const { return ends_ == Lf; }
+    bool foundLineEnd() const { return ends_ != Undecided; }
     int32_t splits() const { return splits_; }
     int64_t nuls() const { return nuls_; }
 
@@ -265,7 +266,7 @@ bool LineStore::open(const std::string& name, const Measure& measure, int tabSto
     modified = true;
     splitCount = 0;
     replacedNuls_ = 0;
-    lineEnds_ = LineEnds::crlf;
+    lineEnds_ = kNewTextLineEnds;
 
     bool complete = true;
     switch (fileState) {
@@ -330,7 +331,7 @@ bool LineStore::readFile(const std::string& path, const Measure& measure, int ta
         if (splitter) {
             splitCount = splitter->splits();
             replacedNuls_ = splitter->nuls();
-            lineEnds_ = splitter->isLfFile() ? LineEnds::lf : LineEnds::crlf;
+            if (splitter->foundLineEnd()) lineEnds_ = splitter->isLfFile() ? LineEnds::lf : LineEnds::crlf;
         }
     };
 

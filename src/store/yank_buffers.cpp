@@ -438,15 +438,22 @@ TextPos YankBuffers::put(LineStore& store, char name, TextPos at, bool after, in
     std::unique_ptr<Transient> fromClipboard;
     const LineTable* src = nullptr;
     bool lineMode = false;
-    if (name == 0) {
+    auto fromText = [&](const std::string& text) {
+        fromClipboard = std::make_unique<Transient>(*this);
+        textToLines(fromClipboard->table(), text, true, FileEditorException::bufferFull);
+        src = &fromClipboard->table();
+    };
+    if (name == kPrimarySelection) {
+        const std::string text = clipboard_.selectionText();
+        if (text.empty()) return TextPos::unset();
+        fromText(text);
+    } else if (name == 0) {
         if (!clipboard_.canOpen() || !clipboard_.hasText()) return TextPos::unset();
         const std::string text = clipboard_.text();
         // Only text still ours, and still starting as ours did, keeps the mode it left in.
         if (lastClip_.valid && clipboard_.holdsOwnText() && text.compare(0, kClipHead, lastClip_.head) == 0)
             lineMode = lastClip_.lineMode;
-        fromClipboard = std::make_unique<Transient>(*this);
-        textToLines(fromClipboard->table(), text, true, FileEditorException::bufferFull);
-        src = &fromClipboard->table();
+        fromText(text);
     } else {
         const YankBuffer* b = nullptr;
         if (name >= '1' && name <= '9')

@@ -3,8 +3,9 @@
 // 26 named buffers 'a' to 'z', a ring of nine that receives every deletion ('1' the latest), and the
 // system clipboard standing for the unnamed buffer. Their texts live in one temporary file of their own.
 //
-// Buffer names are characters: a letter (upper case appends), a digit '1' to '9' (put only), or 0 for
-// the clipboard; any other character counts as 0 for deleting and yanking.
+// Buffer names are characters: a letter (upper case appends), a digit '1' to '9' (put only), 0 for the
+// clipboard, or '*' for the primary selection (put only, always as text); any other character counts as
+// 0 for deleting and yanking.
 
 #include <array>
 #include <cstdint>
@@ -44,6 +45,7 @@ public:
     static constexpr int kNamed = 26;
     static constexpr int kRing = 9;
     static constexpr size_t kClipHead = 99;
+    static constexpr char kPrimarySelection = '*';
 
     // Creates the buffers' temporary file in `dir`. Throws TempFileError.
     explicit YankBuffers(Clipboard& clipboard, TempDir& dir = TempDir::process());
@@ -71,7 +73,7 @@ public:
     // Inserts the content of buffer `name` at `at`: whole lines before the line of `at` (after it when
     // `after`), text at the column. Returns where the caret goes and sets `lastLine` to the last line
     // that received text; the unset position, changing nothing, when the buffer was never filled or
-    // the clipboard holds no text or cannot be opened.
+    // the clipboard or the primary selection holds no text, or the clipboard cannot be opened.
     TextPos put(LineStore& store, char name, TextPos at, bool after, int32_t& lastLine);
 
     // Puts the text of `table` on the clipboard and remembers it as ours. The transient table the

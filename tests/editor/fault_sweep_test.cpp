@@ -175,6 +175,9 @@ TEST(FaultSweep, PastesAndYanks) {
         {"paste whole lines", "one\ntw|o\nthree", paste, keys("<kp*>")},
         {"keypad plus", "one\ntw|o\nthree", keys("<kp+>"), keys("<kp*>")},
         {"keypad star", "one\ntw|o\nthree", keys("<kp*>")},
+        {"middle click", "one\ntw|o\nthree",
+         [](EditorHarness& h) { h.ed.pasteSelectionAt(5 + 8, 3 + 16 * 2); },
+         [](EditorHarness& h) { h.clipboard.selectByOtherProgram("X\r\nY"); }},
     };
     for (const Row& r : rows)
         sweepRow(r);

@@ -24,7 +24,7 @@ TEST(FileInWindow, LoadingTellsWhatWentWrong) {
     };
     const Case cases[] = {
         {"a missing file", dir + "/absent.txt", "", "", "New File - " + dir + "/absent.txt", 1},
-        {"a long line", dir + "/long.txt", dir + "/long.txt\n1 lines were too long\nand have been split.",
+        {"a long line", dir + "/long.txt", dir + "/long.txt\n1 line was too long\nand has been split.",
          "File Modified", dir + "/long.txt", 3},
         {"a folder", dir + "/folder", "Access Denied.", dir + "/folder", dir + "/folder", 1},
     };
@@ -65,10 +65,18 @@ TEST(FileInWindow, ANewFileIsCreatedByItsFirstSave) {
     EXPECT_EQ(h.port.title, "New File - " + h.env.scratch.file("new.txt"));
     h.press("hello");
     EXPECT_TRUE(h.ed.saveFile());
-    EXPECT_EQ(test::readBytes(h.env.scratch.file("new.txt")), "hello\r\n");
+    EXPECT_EQ(test::readBytes(h.env.scratch.file("new.txt")), "hello\n");  // LF, as this system's programs
     EXPECT_EQ(h.port.title, h.env.scratch.file("new.txt"));
     EXPECT_FALSE(h.ed.store.modified);
     EXPECT_FALSE(h.ed.lineDirty);
+
+    // An untitled window's text likewise.
+    test::RecordingPort port;
+    FileEditor untitled(*h.shared, port, h.env.temp);
+    test::pressKeys(untitled, "a<CR>b");
+    port.saveAsPath = h.env.scratch.file("untitled.txt");
+    EXPECT_TRUE(untitled.saveFile());
+    EXPECT_EQ(test::readBytes(h.env.scratch.file("untitled.txt")), "a\nb\n");
 }
 
 TEST(FileInWindow, AFailedSaveSaysSoAndKeepsTheText) {
@@ -133,7 +141,7 @@ TEST(FileInWindow, QueryCloseAsksAboutModifiedWindows) {
     EXPECT_FALSE(test::fileExists(path));
     h.port.answers = {Answer::yes};
     EXPECT_TRUE(h.ed.queryClose());
-    EXPECT_EQ(test::readBytes(path), "x\r\n");
+    EXPECT_EQ(test::readBytes(path), "x\n");
 
     // An untitled window asks for a name; cancelling the dialog keeps it open without another word.
     test::RecordingPort port;
@@ -168,20 +176,36 @@ TEST(FileInWindow, ReloadReadsTheFileAgain) {
     EXPECT_EQ(h.port.messages.back().text, "Reload file from disk?");
 }
 
-TEST(FileInWindow, ReloadingTellsOfReplacedNulsAsLoadingDoes) {
-    EditorHarness h;
-    const std::string path = h.env.scratch.file("nul.txt");
-    test::writeBytes(path, std::string("a\0b\r\n", 5));
-    h.ed.openAt(path, 0, 0);
-    ASSERT_EQ(h.port.messages.size(), 1u);
-    EXPECT_EQ(h.port.messages[0].text,
-              path + "\n1 NUL characters were found\nand have been replaced by blanks.");
-    h.port.messages.clear();
-    h.ed.reloadFile();
-    ASSERT_EQ(h.port.messages.size(), 1u);
-    EXPECT_EQ(h.port.messages[0].text, "1 NUL characters were found\nand have been replaced by blanks.");
-    EXPECT_EQ(h.port.messages[0].caption, "File Modified");
-    EXPECT_EQ(h.port.messages[0].icon, Icon::information);
+// Loading and reloading tell of replaced NULs and split lines alike, one in the singular.
+TEST(FileInWindow, ReloadingTellsOfReplacedNulsAndSplitLinesAsLoadingDoes) {
+    const std::string longLine(3000, 'x');
+    struct Case {
+        const char* name;
+        std::string bytes, message;
+    };
+    const Case cases[] = {
+        {"one NUL", std::string("a\0b\r\n", 5),
+         "1 NUL character was found\nand has been replaced by a blank."},
+        {"two NULs", std::string("\0\0\r\n", 4),
+         "2 NUL characters were found\nand have been replaced by blanks."},
+        {"one long line", longLine + "\n", "1 line was too long\nand has been split."},
+        {"two long lines", longLine + "\n" + longLine + "\n", "2 lines were too long\nand have been split."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditorHarness h;
+        const std::string path = h.env.scratch.file("odd.txt");
+        test::writeBytes(path, c.bytes);
+        h.ed.openAt(path, 0, 0);
+        ASSERT_EQ(h.port.messages.size(), 1u);
+        EXPECT_EQ(h.port.messages[0].text, path + "\n" + c.message);
+        h.port.messages.clear();
+        h.ed.reloadFile();
+        ASSERT_EQ(h.port.messages.size(), 1u);
+        EXPECT_EQ(h.port.messages[0].text, c.message);
+        EXPECT_EQ(h.port.messages[0].caption, "File Modified");
+        EXPECT_EQ(h.port.messages[0].icon, Icon::information);
+    }
 }
 
 TEST(FileInWindow, OpeningAtALineClampsItAsUnsigned) {
@@ -214,8 +238,8 @@ TEST(FileInWindow, SaveAllAndTheNextWindow) {
     test::pressKeys(second, "a");
     test::pressKeys(third, "b");
     EXPECT_TRUE(saveAllFiles(*h.shared) == false);  // the harness's untitled window: Save As cancelled
-    EXPECT_EQ(test::readBytes(h.env.scratch.file("b.txt")), "b\r\n");
-    EXPECT_EQ(test::readBytes(h.env.scratch.file("a.txt")), "a\r\n");
+    EXPECT_EQ(test::readBytes(h.env.scratch.file("b.txt")), "b\n");
+    EXPECT_EQ(test::readBytes(h.env.scratch.file("a.txt")), "a\n");
 }
 
 TEST(FileInWindow, RecentFilesKeepSixNewestFirst) {

@@ -47,11 +47,18 @@ TEST(Paint, DrawsTheLinesThatMeetTheArea) {
     EXPECT_EQ(c.drawn.front().y, 3);
     EXPECT_EQ(c.drawn.front().tabStop, 64);
 
+    // Scrolled down: the line above the top one is out of view; drawn, its lowest pixels would show in
+    // the top margin. So would its selection.
     h.ed.topLine = 10;
+    h.ed.anchor = TextPos(2, 12);  // from the caret on line 0 into the view
     c.drawn.clear();
     h.ed.paint(c, Rect{0, 0, 100, 16});
-    EXPECT_EQ(c.drawn.front().text, "line9");  // and the line above
-    EXPECT_EQ(c.drawn.front().y, 3 - 16);
+    EXPECT_EQ(c.drawn.front().text, "line10");
+    EXPECT_EQ(c.drawn.front().y, 3);
+    ASSERT_FALSE(c.inverted.empty());
+    for (const Rect& r : c.inverted)
+        EXPECT_GE(r.top, 3);
+    h.ed.anchor = TextPos::unset();
 
     // An area that reaches one pixel into the second row draws that row too.
     c.drawn.clear();

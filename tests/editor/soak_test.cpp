@@ -181,7 +181,7 @@ private:
     std::function<void()> mouse(EditorHarness& h, std::string& what) {
         FileEditor& ed = h.ed;
         const Point p = somewhere(h);
-        const int kind = below(6);
+        const int kind = below(7);
         what = "mouse " + std::to_string(kind) + " at " + std::to_string(p.x) + "," + std::to_string(p.y);
         switch (kind) {
             case 0:
@@ -199,6 +199,8 @@ private:
                 };
             case 4:
                 return [&ed] { ed.rightDown(true); };
+            case 5:
+                return [&ed, p] { ed.pasteSelectionAt(p.x, p.y); };  // a middle click
             default:
                 return [&h, p] {
                     h.port.pointerAt = p;
@@ -257,6 +259,7 @@ private:
             }
             case 5: {
                 const std::string text = clipboardText();
+                if (chance(2)) return [&h, text] { h.clipboard.selectByOtherProgram(text); };
                 return [&h, text] { h.clipboard.setByOtherProgram(text); };
             }
             case 6: {

@@ -175,6 +175,81 @@ TEST_F(SettingsTest, PreferencesAreCheckedWhenNonZero) {
     }
 }
 
+// What shutdown writes reads back; a key that is absent or not a whole number gives the start-up value.
+TEST_F(SettingsTest, PreferencesTabWidthAndFontReadBackAsWritten) {
+    ShutdownSettings s;
+    s.autoIndent = true;
+    s.mouseClickExitsVi = true;
+    s.viNever = false;
+    s.viDefault = true;
+    s.tabWidth = 4;
+    s.fontChanged = true;
+    s.font = FontSettings{"DejaVu Sans Mono", "Bold", -14, 700, 0};
+    ASSERT_TRUE(settings.saveSettings(s));
+    EXPECT_TRUE(settings.readPreference("Autoindent", false));
+    EXPECT_TRUE(settings.readPreference("Mouse Click Exits VI", false));
+    EXPECT_FALSE(settings.readPreference("VI Never", true));
+    EXPECT_TRUE(settings.readPreference("VI Default", false));
+    EXPECT_EQ(settings.readTabWidth(), 4);
+    const std::optional<FontSettings> f = settings.readFont();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->face, "DejaVu Sans Mono");
+    EXPECT_EQ(f->style, "Bold");
+    EXPECT_EQ(f->height, -14);
+    EXPECT_EQ(f->weight, 700);
+
+    struct Case {
+        const char* line;
+        bool autoIndent;
+        std::optional<int32_t> tabWidth;
+    } cases[] = {
+        {"", false, std::nullopt},
+        {"Autoindent=0", false, std::nullopt},
+        {"Autoindent=1", true, std::nullopt},
+        {"Autoindent=yes", false, std::nullopt},
+        {"Autoindent=8x", false, std::nullopt},
+        {"Tab Width=0", false, 0},
+        {"Tab Width=12", false, 12},
+        {"Tab Width=", false, std::nullopt},
+        {"Tab Width=abc", false, std::nullopt},
+        {"Tab Width=4 spaces", false, std::nullopt},
+        {"Tab Width=-2", false, std::nullopt},
+        {"Tab Width=99999999999", false, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        given(lines({"[Quendrix Lite]", c.line}));
+        EXPECT_EQ(settings.readPreference("Autoindent", false), c.autoIndent) << c.line;
+        EXPECT_EQ(settings.readTabWidth(), c.tabWidth) << c.line;
+    }
+
+    struct FontCase {
+        std::vector<const char*> lines;
+        std::optional<int32_t> height, weight;
+        const char* style;
+    } fonts[] = {
+        {{"Height=-12"}, std::nullopt, std::nullopt, ""},                  // no face
+        {{"Font=Courier"}, std::nullopt, std::nullopt, ""},                // no height
+        {{"Font=Courier", "Height=big"}, std::nullopt, std::nullopt, ""},  // not a number
+        {{"Font=Courier", "Height=0"}, std::nullopt, std::nullopt, ""},
+        {{"Font=Courier", "Height=-11"}, -11, 400, "Regular"},
+        {{"Font=Courier", "Height=15", "Weight=2000", "Style=Italic"}, 15, 400, "Italic"},
+    };
+    for (const auto& c : fonts) {
+        std::string text = "[Quendrix Lite]\n";
+        for (const char* l : c.lines)
+            text += std::string(l) + "\n";
+        given(text);
+        const std::optional<FontSettings> read = settings.readFont();
+        SCOPED_TRACE(text);
+        ASSERT_EQ(read.has_value(), c.height.has_value());
+        if (!read) continue;
+        EXPECT_EQ(read->face, "Courier");
+        EXPECT_EQ(read->height, *c.height);
+        EXPECT_EQ(read->weight, *c.weight);
+        EXPECT_EQ(read->style, c.style);
+    }
+}
+
 TEST_F(SettingsTest, ConfirmRefreshAbsentIsCheckedAndThenWrittenAsEight) {
     given(lines({"[Quendrix Lite]", "Allow Duplicates=0"}));
     ShutdownSettings s;

@@ -63,6 +63,33 @@ TEST(MessageBox, ABoxEndedUnansweredChangesNothing) {
     EXPECT_EQ(shell.message(nullptr, "t", "c", Icon::question, Buttons::yesNoCancel), Answer::yes);
 }
 
+// A caption that names a file keeps its place in the title bar, where a long one is cut short, and is
+// shown in full inside the box as well.
+TEST(MessageBox, APathCaptionIsShownInFullInTheBox) {
+    const std::string path = "/home/someone/projects/a/rather/deep/folder/<b>name</b>.txt";
+    struct Case {
+        std::string caption;
+        QString inside;
+    };
+    const Case cases[] = {
+        {path, QString::fromStdString(path)},
+        {"Error", QString()},
+        {"File Modified", QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        const auto box = makeMessageBox(nullptr, "Access Denied.", c.caption, Icon::error, QMessageBox::Ok);
+        EXPECT_EQ(box->windowTitle().toStdString(), c.caption);
+        EXPECT_EQ(box->text(), QStringLiteral("Access Denied."));
+        EXPECT_EQ(box->informativeText(), c.inside);
+        if (c.inside.isEmpty()) continue;
+        auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->textFormat(), Qt::PlainText);  // shown as it is, never as markup
+        EXPECT_TRUE(label->textInteractionFlags() & Qt::TextSelectableByMouse);
+    }
+}
+
 // --- Number entry ---
 
 TEST(IntegerDialog, CaptionsAndLabels) {
@@ -290,6 +317,11 @@ TEST(AboutDialog, ShowsNameVersionAndStateOnlyWhenNotProduction) {
         EXPECT_NE(text.find(want), std::string::npos) << want << " in\n" << text;
     EXPECT_TRUE(prod.stateLabel()->text().isEmpty());
     EXPECT_TRUE(prod.dateLabel()->text().isEmpty());
+    // The program's icon, whatever image plugins are installed.
+    const QImage icon = prod.iconLabel()->pixmap().toImage();
+    ASSERT_EQ(icon.size(), QSize(32, 32));
+    EXPECT_EQ(icon.pixelColor(0, 0).alpha(), 0);
+    EXPECT_EQ(icon.pixelColor(16, 3).alpha(), 255);  // the sheet's top edge
 
     AboutDialog exp(QString(), nullptr, "$State: Exp $", "$Date: 93/06/21 12:47:33 $");
     EXPECT_EQ(exp.stateLabel()->text().toStdString(), "Exp");

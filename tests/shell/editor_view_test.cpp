@@ -82,5 +82,32 @@ TEST_F(EditorViewTest, TabsAndTheSelectionAreDrawnWhereTheMeasureSays) {
     EXPECT_LT(darkShare(img, x0 + 9 * cw, y0 + lh + 1, 10 * cw, lh - 2), 0.01);
 }
 
+// Scrolled down and right with everything selected, no part of a line out of view shows in the top or
+// the left margin: neither its lowest or rightmost pixels nor its highlight.
+TEST_F(EditorViewTest, NothingOutOfViewShowsInTheMargins) {
+    std::string text;
+    for (int i = 0; i < 300; ++i)
+        text += "gjpqy_ row " + std::to_string(i) + "\n";
+    text += std::string(400, 'x') + "\n";
+    const std::string big = scratch.file("big.txt");
+    test::writeBytes(big, text);
+    EditorView* v = open(big);
+    QTest::keyClick(v, Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_GT(v->editor().topLine, 0);
+    ASSERT_GT(v->editor().leftCell, 0);
+    auto marginsClear = [&] {
+        QApplication::processEvents();
+        const QImage img = v->viewport()->grab().toImage();
+        return !hasInk(img, 0, 0, img.width(), SharedState::topMargin) &&
+               !hasInk(img, 0, 0, SharedState::leftMargin, img.height());
+    };
+    EXPECT_TRUE(marginsClear());
+    QTest::keyClick(v, Qt::Key_Down, Qt::ControlModifier);  // the text moves up by a row
+    EXPECT_TRUE(marginsClear());
+    QTest::keyClick(v, Qt::Key_Up, Qt::ControlModifier);
+    QTest::keyClick(v, Qt::Key_Up, Qt::ControlModifier);
+    EXPECT_TRUE(marginsClear());
+}
+
 }  // namespace
 }  // namespace qdx

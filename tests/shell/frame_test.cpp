@@ -89,6 +89,34 @@ TEST_F(FrameCommands, EditKeysFollowTheEditMenu) {
     EXPECT_EQ(v->editor().lineText, "hello world");
 }
 
+// The context menu's Undo and the Edit menu's follow one rule.
+TEST_F(FrameCommands, TheContextMenusUndoFollowsTheEditMenu) {
+    EditorView* v = open(file("u.txt", "text\r\n"));
+    QAction* undo = nullptr;
+    for (QAction* a : frame->contextMenu()->actions()) {
+        if (a->text() == QStringLiteral("&Undo")) undo = a;
+    }
+    ASSERT_NE(undo, nullptr);
+    for (bool typed : {false, true}) {
+        if (typed) QTest::keyClicks(v, "x");
+        emit frame->contextMenu()->aboutToShow();
+        EXPECT_EQ(undo->isEnabled(), typed);
+        EXPECT_EQ(enabled(Cmd::cmdUndo), typed);
+    }
+}
+
+// Only the active window carries a mark in the Window menu; the others have no check box at all.
+TEST_F(FrameCommands, TheWindowMenuMarksTheActiveWindowOnly) {
+    open(file("w1.txt"), Qt::WindowNoState);
+    open(file("w2.txt"), Qt::WindowNoState);
+    emit frame->windowMenu()->aboutToShow();
+    std::vector<std::pair<bool, bool>> marks;  // checkable, checked, of each window's item
+    for (QAction* a : frame->windowMenu()->actions()) {
+        if (a->text().contains(QStringLiteral(".txt"))) marks.emplace_back(a->isCheckable(), a->isChecked());
+    }
+    EXPECT_EQ(marks, (std::vector<std::pair<bool, bool>>{{false, false}, {true, true}}));
+}
+
 TEST_F(FrameCommands, CheckMarksChangeTheWindowsAtOnce) {
     EditorView* v = open(file("c.txt", "\tindented\r\n"));
     frame->enableMenus();
@@ -102,6 +130,37 @@ TEST_F(FrameCommands, CheckMarksChangeTheWindowsAtOnce) {
     EXPECT_EQ(v->editor().lineText, "\t");
     frame->command(Cmd::cmdAllowDuplicates);
     EXPECT_TRUE(shell.shared->prefs.allowDuplicates);
+}
+
+// The preferences, the tab width and a chosen font are there again after a restart, before the first
+// window opens.
+TEST_F(FrameCommands, PreferencesTabWidthAndFontSurviveARestart) {
+    for (int id : {Cmd::cmdAutoIndent, Cmd::cmdViNever, Cmd::cmdViDefault, Cmd::cmdMouseExitsVi})
+        frame->command(id);
+    shell.shared->setTabWidth(3);
+    QFont chosen(QStringLiteral("DejaVu Sans Mono"));
+    chosen.setPointSize(15);
+    shell.setFont(chosen);
+    frame->fontChanged = true;
+    ASSERT_TRUE(frame->saveSettings());
+
+    // A new run starts from scratch.
+    shell.closingDown = true;
+    frame.reset();
+    shell.closingDown = false;
+    shell.shared->prefs = Preferences{};
+    shell.shared->setTabWidth(8);
+    shell.setFont(EditorFont::defaultFont());
+    frame = std::make_unique<MainFrame>(shell, settings, true);
+    frame->enableMenus();
+    EXPECT_TRUE(frame->action(Cmd::cmdAutoIndent)->isChecked());
+    EXPECT_FALSE(frame->action(Cmd::cmdViNever)->isChecked());
+    EXPECT_TRUE(frame->action(Cmd::cmdViDefault)->isChecked());
+    EXPECT_TRUE(frame->action(Cmd::cmdMouseExitsVi)->isChecked());
+    EXPECT_EQ(shell.shared->tabWidth(), 3);
+    EXPECT_EQ(shell.editorFont->font().family(), QStringLiteral("DejaVu Sans Mono"));
+    EXPECT_EQ(shell.editorFont->font().pointSize(), 15);
+    EXPECT_FALSE(frame->fontChanged);  // the font is not the user's choice of this run
 }
 
 TEST_F(FrameCommands, RecentFilesKeepSixAndTheChosenMovesToTheHead) {
@@ -164,6 +223,31 @@ TEST_F(FrameCommands, JumpShowsTheLineInTheWindowOfTheFile) {
     EXPECT_EQ(v->editor().caret.line, 49);
     frame->jumpTo(path, 10);
     EXPECT_EQ(v->editor().caret.line, 9);
+}
+
+// Another program's window has the keyboard, or the frame is minimised: a jump brings the frame to
+// the front, active, and a maximised frame comes back maximised.
+TEST_F(FrameCommands, JumpBringsTheFrameToTheFront) {
+    const std::string path = file("front.txt", "a\nb\n");
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), &other);
+    frame->jumpTo(path, 2);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), frame.get());
+
+    frame->showMaximized();
+    frame->showMinimized();
+    other.activateWindow();
+    QApplication::processEvents();
+    ASSERT_TRUE(frame->isMinimized());
+    frame->jumpTo(path, 1);
+    QApplication::processEvents();
+    EXPECT_FALSE(frame->isMinimized());
+    EXPECT_TRUE(frame->isMaximized());
+    EXPECT_EQ(QApplication::activeWindow(), frame.get());
 }
 
 TEST_F(FrameCommands, InfoTellsBytesAndLines) {

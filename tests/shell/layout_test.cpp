@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QMdiSubWindow>
+#include <QScreen>
 
+#include "shell/placement.h"
 #include "shell_fixture.h"
 
 namespace qdx {
@@ -35,11 +38,16 @@ protected:
     // Shuts down as Exit does and starts again without files; the window to focus, as start-up gets it.
     EditorView* restart() {
         EXPECT_TRUE(frame->saveSettings());
+        return startAgain(QSize(800, 600));
+    }
+    // Ends without writing the settings and starts without files, the frame sized `size` or, without
+    // one, where the settings put it.
+    EditorView* startAgain(std::optional<QSize> size = std::nullopt) {
         shell.closingDown = true;
         frame.reset();
         shell.closingDown = false;
         frame = std::make_unique<MainFrame>(shell, settings, true);
-        frame->resize(800, 600);
+        if (size) frame->resize(*size);
         frame->show();
         QApplication::processEvents();
         frame->layoutEnabled = true;
@@ -87,6 +95,29 @@ TEST_F(LayoutTest, TheWindowsComeBackWithTheirStatesPlacesAndLines) {
     }
 }
 
+// The windows stack as they did, and the one that was active is again.
+TEST_F(LayoutTest, TheStackAndTheActiveWindowComeBack) {
+    std::vector<EditorView*> made;
+    for (const char* name : {"a.txt", "b.txt", "c.txt"})
+        made.push_back(frame->openInWindow(file(name, 3), Qt::WindowNoState));
+    for (int i : {2, 0, 1})  // b on top, then a, then c
+        frame->focusWindow(made[static_cast<size_t>(i)]);
+    QApplication::processEvents();
+    auto stack = [this] {
+        std::vector<std::string> names;
+        for (QMdiSubWindow* sub : frame->mdiArea()->subWindowList(QMdiArea::StackingOrder))
+            names.push_back(qobject_cast<EditorView*>(sub->widget())->editor().fileName);
+        return names;
+    };
+    const std::vector<std::string> before = stack();
+    ASSERT_EQ(before, (std::vector<std::string>{scratch.file("c.txt"), scratch.file("a.txt"),
+                                                scratch.file("b.txt")}));
+    EXPECT_EQ(restart(), nullptr);
+    ASSERT_NE(frame->activeEditor(), nullptr);
+    EXPECT_EQ(frame->activeEditor()->editor().fileName, scratch.file("b.txt"));
+    EXPECT_EQ(stack(), before);
+}
+
 // Without a usable "Position" the frame takes the same default place as with files on the command line.
 TEST_F(LayoutTest, TheFrameTakesTheDefaultRectangleWithoutAPosition) {
     const QSize withFiles = MainFrame(shell, settings, false).size();
@@ -96,6 +127,38 @@ TEST_F(LayoutTest, TheFrameTakesTheDefaultRectangleWithoutAPosition) {
     }
     test::writeBytes(settings.path(), "[Quendrix Lite]\nPosition=10 20 400 500\n");
     EXPECT_EQ(MainFrame(shell, settings, true).geometry(), QRect(QPoint(20, 10), QPoint(499, 399)));
+}
+
+TEST(Placement, ARectangleIsMovedIntoTheAreaAndShrunkWhereItIsLarger) {
+    const QRect area(0, 0, 1280, 900);
+    struct Case {
+        const char* name;
+        QRect r, fitted;
+    };
+    const Case cases[] = {
+        {"inside already", QRect(10, 20, 300, 200), QRect(10, 20, 300, 200)},
+        {"beyond the right and bottom", QRect(2200, 1300, 900, 600), QRect(380, 300, 900, 600)},
+        {"before the left and top", QRect(-50, -80, 300, 200), QRect(0, 0, 300, 200)},
+        {"wider and higher than the area", QRect(100, 100, 2000, 1000), QRect(0, 0, 1280, 900)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(fitInside(c.r, area), c.fitted) << c.name;
+}
+
+// A frame position and window places saved with a larger screen and a larger frame.
+TEST_F(LayoutTest, PlacesFromALargerScreenAreKeptOnThisOne) {
+    const std::string path = file("far.txt", 3);
+    test::writeBytes(settings.path(), "[Quendrix Lite]\nPosition=1300 2200 1900 3100\nWindow 0=" + path +
+                                          "\nRect 0=1500 2000 1700 2300\n");
+    EditorView* focus = startAgain();
+    EXPECT_EQ(focus, nullptr);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(frame->frameGeometry()));  // its decorations too
+    ASSERT_EQ(frame->views().size(), 1u);
+    const QRect area = frame->mdiArea()->viewport()->rect();
+    const QRect placed = subOf(frame->views()[0])->geometry();
+    EXPECT_TRUE(area.contains(placed));
+    EXPECT_EQ(placed.size(), QSize(300, 200));  // it fits: only moved
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ struct FileCase {
 
 TEST_F(LoadSaveTest, LinesAndLineEndsRoundTrip) {
     const std::vector<FileCase> cases = {
-        {"empty file", "", {""}, LineEnds::crlf, "\r\n"},
+        {"empty file: no line end of its own", "", {""}, LineEnds::lf, "\n"},
         {"CR LF, last line open", "a\r\nb", {"a", "b"}, LineEnds::crlf, "a\r\nb\r\n"},
         {"CR LF, last line closed", "a\r\nb\r\n", {"a", "b"}, LineEnds::crlf, "a\r\nb\r\n"},
         {"lone CR", "a\rb", {"a", "b"}, LineEnds::crlf, "a\r\nb\r\n"},
@@ -67,7 +67,8 @@ TEST_F(LoadSaveTest, LinesAndLineEndsRoundTrip) {
          {"  a \t", "\tb  "},
          LineEnds::crlf,
          "  a \t\r\n\tb  \r\n"},
-        {"Ctrl-Z is text", "ab\x1a", {"ab\x1a"}, LineEnds::crlf, "ab\x1a\r\n"},
+        {"Ctrl-Z is text", "ab\x1a", {"ab\x1a"}, LineEnds::lf, "ab\x1a\n"},
+        {"a lone CR at the end", "ab\r", {"ab"}, LineEnds::crlf, "ab\r\n"},
         {"8-bit text", "caf\xc3\xa9\n", {"caf\xc3\xa9"}, LineEnds::lf, "caf\xc3\xa9\n"},
     };
     for (const auto& c : cases) {
@@ -254,7 +255,7 @@ TEST_F(LoadSaveTest, UnmodifiedStoreIsNotWrittenUnlessForced) {
     EXPECT_TRUE(store.save(path(), false));
     EXPECT_FALSE(test::fileExists(path()));
     EXPECT_TRUE(store.save(path(), true));
-    EXPECT_EQ(readBytes(path()), "\r\n");
+    EXPECT_EQ(readBytes(path()), "\n");  // new text ends its lines with LF
     EXPECT_EQ(store.fileState, FileState::readWrite);
 }
 

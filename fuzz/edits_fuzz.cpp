@@ -1,14 +1,18 @@
 // Arbitrary bytes as a sequence of line edits and buffer operations on a small file. After each one the
 // store and the buffers must be sound, and, each operation being one undo step, one undo must give the
 // text from before it back and a second one the text after it, whether it was done, refused or stopped
-// midway.
+// midway. The input may also fail an allocation or a temporary-file write of an operation: a failed
+// operation leaves the text and the undo log as they were.
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <string>
 #include <vector>
 
+#include "platform/fault.h"
+#include "platform/file_error.h"
 #include "platform/memory_clipboard.h"
 #include "platform/temp_dir.h"
 #include "search/pattern.h"
@@ -52,6 +56,26 @@ private:
     const uint8_t* end_;
 };
 
+// The fault a step's input asks for, armed while this lives.
+class Fault {
+public:
+    explicit Fault(Bytes& in) {
+        const uint8_t b = in.next();
+        if (b < 192) return;
+        if (b & 16) {
+            qdx::fault::failWriteAfter(b % 16);
+        } else {
+            qdx::fault::failAllocationAfter(b % 16);
+        }
+    }
+    ~Fault() {
+        qdx::fault::failWriteAfter(-1);
+        qdx::fault::failAllocationAfter(-1);
+    }
+    Fault(const Fault&) = delete;
+    Fault& operator=(const Fault&) = delete;
+};
+
 Lines linesOf(const qdx::LineStore& store) {
     Lines out;
     for (int32_t i = 0; i < store.count(); ++i)
@@ -79,7 +103,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         };
         store.startUndoStep();
         bool deletedAll = false;
+        bool failed = false;
+        const int32_t undoBefore = store.undoLog().count();
         try {
+            const Fault fault(in);
             switch (in.next() % 15) {
                 case 0:
                     store.setLine(line(), in.text());
@@ -148,10 +175,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     break;
             }
         } catch (const FileEditorException&) {
+        } catch (const std::bad_alloc&) {
+            failed = true;
+        } catch (const TempFileError&) {
+            failed = true;
         }
         store.checkInvariants();
         buffers.checkInvariants();
         const Lines after = linesOf(store);
+        if (failed) {
+            check(after == before && store.undoLog().count() == undoBefore,
+                  "a failed operation changed the store");
+            continue;
+        }
         if (store.undoLog().isEmpty()) {
             check(after == before, "a change without undo records");
             continue;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "editor/change_scope.h"
 #include "editor/file_editor.h"
 #include "store/yank_buffers.h"
 
@@ -27,19 +28,20 @@ void FileEditor::yankRange(bool lines, TextPos anchorPos) {
     }
 }
 
-void FileEditor::paste(int flag) {
-    pasteBuffer(flag, shared_.currentBuffer);
+bool FileEditor::paste(int flag) {
+    return pasteBuffer(flag, shared_.currentBuffer);
 }
 
-void FileEditor::pasteBuffer(int flag, char name) {
-    commitLine();
-    if (!store.groupUndo) store.undoLog().clear(true);
+bool FileEditor::pasteBuffer(int flag, char name) {
+    ChangeScope change(*this);
+    if (!commitLine()) return false;
+    change.beginStep();
     const int32_t linesBefore = store.count();
     changePos = caret;
     // Deleting a selection and inserting the buffer are one undo step.
-    store.groupUndo = true;
+    change.group();
     dropEmptySelection();
-    if (hasSelection()) deleteSelection(false);
+    if (hasSelection() && !deleteSelection(false)) return false;
     insertOpen = false;
     shared_.lastInsert.clear();
     BusyCursor busy(port_);
@@ -48,21 +50,18 @@ void FileEditor::pasteBuffer(int flag, char name) {
     try {
         result = shared_.buffers().put(store, name, caret, flag != 0, lastLine);
     } catch (const FileEditorException& e) {
+        change.rollback();
         port_.message(e.cause() == FileEditorException::lineTooLong
                           ? "Paste would overflow line."
                           : "Paste would exceed\nmaximum line limit.",
                       "Error", Icon::error);
-        store.groupUndo = false;
-        return;
-    } catch (...) {
-        store.groupUndo = false;
-        throw;
+        return false;
     }
-    store.groupUndo = false;
     loadLine();
     if (!result.isSet()) {
+        change.commit();
         port_.beep(BeepKind::standard);
-        return;
+        return true;
     }
     const bool countChanged = store.count() != linesBefore;
     if (countChanged) {
@@ -85,9 +84,11 @@ void FileEditor::pasteBuffer(int flag, char name) {
     gotoLine(result.line, true, true);
     // The working line came from the store before the move, so it is current either way.
     if (countChanged) lineOriginal = lineText;  // undoing the line no longer reaches back before the paste
+    change.commit();
     ensureCaretVisible();
     port_.repaintStatus(StatusField::modified);
     setVerticalRange();
+    return true;
 }
 
 FileEditor::EditMenu FileEditor::enableEditMenu() {
@@ -102,9 +103,12 @@ FileEditor::EditMenu FileEditor::enableEditMenu() {
 }
 
 void FileEditor::shiftLines(TextPos a, bool right) {
+    ChangeScope change(*this);
     clearSelection();
-    commitLine();
+    if (!commitLine()) return;
     changePos = caret;
+    a.line = std::max(0, std::min(a.line, lastLine()));
+    const char* stopped = nullptr;
     try {
         if (right) {
             store.shiftRight(a, caret);
@@ -112,12 +116,18 @@ void FileEditor::shiftLines(TextPos a, bool right) {
             store.shiftLeft(a, caret, shared_.tabWidth());
         }
     } catch (const FileEditorException& e) {
-        port_.message(e.cause() == FileEditorException::lineTooLong ? "Shift would overflow line."
-                                                                    : "Shift would overflow\nthe undo stack.",
-                      "Error", Icon::error);
+        stopped = e.cause() == FileEditorException::lineTooLong ? "Shift would overflow line."
+                                                                : "Shift would overflow\nthe undo stack.";
+    }
+    if (stopped && !change.changed()) {
+        change.rollback();
+        port_.message(stopped, "Error", Icon::error);
         return;
     }
+    // Stopped midway or not, the working line is the store's now.
     loadLine();
+    setModifiedClean();
+    indentOnly = false;
     const int32_t first = std::min(a.line, caret.line), last = std::max(a.line, caret.line);
     std::string text;
     for (int32_t line = first; line <= last; ++line) {
@@ -138,7 +148,10 @@ void FileEditor::shiftLines(TextPos a, bool right) {
     gotoLine(a.line, false, true);
     caret.column = static_cast<int32_t>(indentationLength(lineText));
     goalCell = 0;
+    change.commit();
     ensureCaretVisible();
+    // What was shifted before the stop stays, and one undo takes it all back.
+    if (stopped) port_.message(stopped, "Error", Icon::error);
 }
 
 void FileEditor::keypadCommand(Key key) {
@@ -149,15 +162,16 @@ void FileEditor::keypadCommand(Key key) {
     } else if (key == Key::keypadPlus) {
         // As vi p: the current buffer after the caret.
         clearSelection();
-        paste(1);
-        shared_.lastInsert = "p";
+        if (paste(1)) shared_.lastInsert = "p";
     } else {
+        ChangeScope change(*this);
         // A selection reaching below the caret line would be left pointing past the deleted line.
         clearSelection();
         insertOpen = false;
         markChange(false, "i");
-        deleteRange(caret, true, true);
+        if (!deleteRange(caret, true, true)) return;
         insertOpen = false;
+        change.commit();
     }
 }
 

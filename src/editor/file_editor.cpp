@@ -3,6 +3,7 @@
 #include "editor/file_editor.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace qdx {
 
@@ -47,8 +48,8 @@ std::string FileEditor::textOf(int32_t line) const {
     return line == caret.line ? lineText : store.line(line);
 }
 
-void FileEditor::commitLine() {
-    if (!lineDirty && !indentOnly) return;
+bool FileEditor::commitLine() {
+    if (!lineDirty && !indentOnly) return true;
     try {
         store.setLine(caret.line, lineText);
     } catch (const FileEditorException& e) {
@@ -58,7 +59,30 @@ void FileEditor::commitLine() {
         } else if (e.cause() == FileEditorException::lineTooLong) {
             port_.message("Line too long.", "Error", Icon::warning);
         }
+        return false;
     }
+    return true;
+}
+
+void FileEditor::checkInvariants() const {
+    store.checkInvariants();
+    auto fail = [](const char* what) { throw std::logic_error(what); };
+    auto length = [&](int32_t line) -> int32_t {
+        return line == caret.line ? static_cast<int32_t>(lineText.size()) : store.lineLength(line);
+    };
+    if (caret.line < 0 || caret.line > lastLine()) fail("caret off the lines");
+    if (caret.column < 0 || caret.column > length(caret.line)) fail("caret off its line");
+    if (lineText.size() > static_cast<size_t>(MAX_LINE_LENGTH)) fail("working line longer than the limit");
+    if (anchor.isSet()) {
+        if (anchor.line < 0 || anchor.line > lastLine()) fail("anchor off the lines");
+        if (anchor.column < 0 || anchor.column > length(anchor.line)) fail("anchor off its line");
+    } else if (anchor.column != -1) {
+        fail("half-unset anchor");
+    }
+    if (topLine < 0 || topLine > lastLine()) fail("top line off the lines");
+    if (leftCell < 0) fail("negative scroll offset");
+    if (!lineDirty && !indentOnly && lineText != store.line(caret.line))
+        fail("the window shows a line the store does not hold");
 }
 
 void FileEditor::loadLine() {
@@ -68,10 +92,17 @@ void FileEditor::loadLine() {
 int32_t FileEditor::gotoLine(int32_t line, bool remember, bool endInsert) {
     if (remember) store.marks[LineStore::kPreviousContextMark] = caret;
     if (line == caret.line) return line;
-    if (endInsert) insertOpen = false;
     // Indentation a line break gave the line, never typed into, leaves an empty line behind.
-    if (indentOnly && !lineDirty && indentationLength(lineText) == lineText.size()) lineText.clear();
-    commitLine();
+    std::string indentation;
+    if (indentOnly && !lineDirty && indentationLength(lineText) == lineText.size())
+        lineText.swap(indentation);
+    if (!commitLine()) {
+        // The caret stays with the text the store refused, lest it be lost.
+        if (!indentation.empty()) lineText.swap(indentation);
+        return caret.line;
+    }
+    if (anchor.line == caret.line) anchor.column = std::min<int32_t>(anchor.column, lineText.size());
+    if (endInsert) insertOpen = false;
     caret.line = line;
     loadLine();
     lineOriginal = lineText;
@@ -151,8 +182,8 @@ void FileEditor::ensureCaretVisible() {
     const int32_t oldTop = topLine, oldLeft = leftCell;
     if (caret.line < topLine) {
         topLine = caret.line;
-    } else if (caret.line >= topLine + visibleRows) {
-        topLine = caret.line - visibleRows + 1;
+    } else if (caret.line >= topLine + rowsInView()) {
+        topLine = caret.line - rowsInView() + 1;
     }
     const int32_t dy = oldTop - topLine;
     const int32_t c = caretCell();
@@ -211,7 +242,7 @@ void FileEditor::markChange(bool record, const char* text) {
         port_.repaintStatus(StatusField::modified);
     }
     if (!record || insertOpen) return;
-    if (!store.groupUndo) store.undoLog().clear(true);  // a new change: the log holds only its records
+    store.startUndoStep();  // a new change: the log holds only its records
     if (text) {
         insertOpen = true;
         shared_.lastInsert = text;
@@ -222,9 +253,11 @@ void FileEditor::markChange(bool record, const char* text) {
 void FileEditor::jumpToLine(int32_t n) {
     clearSelection();
     const int32_t oldTop = topLine, oldLeft = leftCell;
-    topLine = std::max<int32_t>(0, std::min<int32_t>(n - visibleRows / 2, lastLine()));
+    // Any 32-bit number may come from another program: counted in 64 bits, then clamped.
+    const int64_t last = lastLine();
+    topLine = static_cast<int32_t>(std::clamp<int64_t>(int64_t(n) - rowsInView() / 2, 0, last));
     commitLine();
-    gotoLine(std::max<int32_t>(0, std::min<int32_t>(n - 1, lastLine())), true, true);
+    gotoLine(static_cast<int32_t>(std::clamp<int64_t>(int64_t(n) - 1, 0, last)), true, true);
     caret.column = static_cast<int32_t>(indentationLength(lineText));
     goalCell = 0;
     setVerticalPos();
@@ -280,7 +313,8 @@ void FileEditor::vScroll(ScrollCode code, int32_t pos) {
             break;
         case ScrollCode::thumbPosition:
         case ScrollCode::thumbTrack: {
-            const int32_t target = std::min(pos * vScrollScale, last);
+            const int32_t target =
+                static_cast<int32_t>(std::clamp<int64_t>(int64_t(pos) * vScrollScale, 0, last));
             if (topLine - 2 < target && target < topLine + rows + 1) {
                 port_.scrollPixels(0, (topLine - target) * lh);
             } else {
@@ -331,6 +365,7 @@ void FileEditor::hScroll(ScrollCode code, int32_t pos) {
             break;
         case ScrollCode::thumbPosition:
         case ScrollCode::thumbTrack:
+            pos = std::clamp(pos, 0, std::max(most, 0));
             port_.scrollPixels((leftCell - pos) * cw, 0);
             leftCell = pos;
             port_.updateNow();

@@ -6,6 +6,7 @@
 // The caret line is edited in a working copy (lineText) and written back to the store (commitLine)
 // when the caret leaves it or when an operation needs the store to be current.
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -18,6 +19,8 @@
 #include "store/line_store.h"
 
 namespace qdx {
+
+class ChangeScope;
 
 class FileEditor {
 public:
@@ -60,7 +63,8 @@ public:
     bool replaying = false;   // the repeat command is replaying a change
 
     // --- Window model ---
-    void commitLine();
+    // False when the store refused the line (told to the user); it then keeps its old text.
+    bool commitLine();
     void loadLine();
     int32_t gotoLine(int32_t line, bool remember, bool endInsert);
     int32_t goalColumn(int32_t cell);
@@ -84,6 +88,10 @@ public:
     std::string textOf(int32_t line) const;
     int32_t lastLine() const { return store.count() - 1; }
     bool hasSelection() const { return anchor.isSet(); }
+    // Throws std::logic_error unless the store is sound, caret, anchor and view lie within the text, and
+    // the window shows what the store holds: a working line that is neither dirty nor indentation a line
+    // break gave it is the store's line.
+    void checkInvariants() const;
 
     // --- The file ---
     std::string title;  // as the window shows it
@@ -125,14 +133,16 @@ public:
     void dropEmptySelection();
 
     // --- Line editing ---
+    // Each command runs through a ChangeScope: it is done as a whole, or refused or failed with the
+    // store and the window as they were. Those returning bool say whether it was done.
     void typeChar(char c);
     void backspace();
     void deleteChar();
     void breakLine();
-    void joinWithNext();
-    void joinWithPrevious();
-    void deleteSelection(bool keep);
-    void deleteRange(TextPos anchorPos, bool lines, bool keep);
+    bool joinWithNext();
+    bool joinWithPrevious();
+    bool deleteSelection(bool keep);
+    bool deleteRange(TextPos anchorPos, bool lines, bool keep);
     bool undoLine();
     bool undoChange();
 
@@ -157,9 +167,10 @@ public:
     // --- Clipboard and buffers ---
     void yankSelection();
     void yankRange(bool lines, TextPos anchorPos);
-    void paste(int flag);
+    // False when refused or failed; an empty buffer only beeps.
+    bool paste(int flag);
     // Paste from buffer `name` rather than the current one.
-    void pasteBuffer(int flag, char name);
+    bool pasteBuffer(int flag, char name);
     // Which Edit menu items apply to this window.
     struct EditMenu {
         bool undoLine = false, undo = false, paste = false, cutCopyDelete = false;
@@ -199,9 +210,12 @@ private:
     int32_t pageStep() const;
     void invalidateFromCaretRow();
     void updateWidth();
-    void replaceSelection();
+    bool replaceSelection();
+    int64_t lengthAfterReplacing() const;
     // Joins the next line to the caret line at the caret, which is at the caret line's end.
-    void joinAtCaret();
+    bool joinAtCaret(ChangeScope& change);
+    // Rows the caret arithmetic counts with: a window shorter than a row still shows one line.
+    int32_t rowsInView() const { return std::max<int32_t>(visibleRows, 1); }
     void setModifiedClean();
     void invalidateRows(int32_t firstRow, int32_t rows);
     void afterPaintFailure(const char* caption);

@@ -156,10 +156,12 @@ void FileEditor::charTyped(unsigned char c) {
 
 void FileEditor::caretIntoView() {
     const int32_t cell = caretCell();
-    const bool above = caret.line < topLine, below = caret.line >= topLine + visibleRows;
+    const bool above = caret.line < topLine, below = caret.line >= topLine + rowsInView();
     if (above || below) {
         clearSelection();
-        gotoLine(above ? topLine : std::max(0, std::min(topLine + visibleRows - 1, lastLine())), false, true);
+        gotoLine(above ? std::min(topLine, lastLine())
+                       : std::max(0, std::min(topLine + rowsInView() - 1, lastLine())),
+                 false, true);
         caret.column = goalColumn(cell);
     }
     placeCaret();

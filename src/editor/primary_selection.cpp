@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "editor/change_scope.h"
 #include "editor/file_editor.h"
 #include "store/yank_buffers.h"
 
@@ -43,10 +44,12 @@ void FileEditor::pasteSelectionAt(int32_t x, int32_t y) {
     // Our own selection, when it is the one offered, stays offered as it is while it goes here.
     clearSelection();
     if (!shared_.clipboard().hasSelectionText()) return;
+    // Refused or failed, the paste takes the caret back from the point too.
+    ChangeScope change(*this);
     insertOpen = false;
     caretToPoint(x, y);
     ensureCaretVisible();
-    pasteBuffer(0, YankBuffers::kPrimarySelection);
+    if (pasteBuffer(0, YankBuffers::kPrimarySelection)) change.commit();
 }
 
 }  // namespace qdx

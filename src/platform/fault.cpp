@@ -23,20 +23,20 @@ void failWriteAfter(int n) {
     writeCountdown = n;
 }
 
-bool allocationFaultPending() {
-    return allocationCountdown >= 0;
-}
-
-bool writeFaultPending() {
-    return writeCountdown >= 0;
-}
-
 bool writeFails() {
     int n = writeCountdown;
     while (n >= 0) {
         if (writeCountdown.compare_exchange_weak(n, n - 1)) return n == 0;
     }
     return false;
+}
+
+bool allocationArmed() {
+    return allocationCountdown >= 0;
+}
+
+bool writeArmed() {
+    return writeCountdown >= 0;
 }
 
 }  // namespace qdx::fault

@@ -16,10 +16,9 @@ void failWriteAfter(int n);
 // Called before each write to a temporary file: true when this one is to fail.
 bool writeFails();
 
-// Whether a hook is armed and its failure has not happened yet: an operation run with the hook armed
-// that leaves it so had fewer failure points than the count.
-bool allocationFaultPending();
-bool writeFaultPending();
+// Whether an armed hook has yet to fire: after a run, false means it fired (or was never armed).
+bool allocationArmed();
+bool writeArmed();
 
 // Disarms the hook when it goes out of scope (for tests).
 class AllocationFault {

@@ -6,6 +6,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -52,13 +53,12 @@ bool waitFor(int fd, short events, Clock::time_point deadline) {
     }
 }
 
+// Any decimal number: one beyond 32 bits (strtoll gives the nearest 64-bit value) is clamped.
 bool parseLine(const char* text, int32_t& line) {
-    if (!*text) return false;
-    errno = 0;
     char* end = nullptr;
     const long long v = std::strtoll(text, &end, 10);
-    if (*end || errno == ERANGE || v < INT32_MIN || v > INT32_MAX) return false;
-    line = static_cast<int32_t>(v);
+    if (end == text || *end) return false;
+    line = static_cast<int32_t>(std::clamp<long long>(v, INT32_MIN, INT32_MAX));
     return true;
 }
 

@@ -11,9 +11,10 @@ namespace qdx {
 namespace {
 
 constexpr std::string_view kMagic = "QuenJump 1\n";
+constexpr size_t kMaxLineChars = 64;
 
 // Reads one decimal field ending in a newline at `pos`. A field longer than `maxChars` cannot be valid,
-// so it is refused before its newline arrives.
+// so it is refused before its newline arrives. Values beyond 2^40 read as 2^40, never wrapped.
 JumpParse readNumber(std::string_view in, size_t& pos, size_t maxChars, bool allowSign, int64_t& value,
                      const char* name, std::string& why) {
     size_t i = pos;
@@ -29,7 +30,7 @@ JumpParse readNumber(std::string_view in, size_t& pos, size_t maxChars, bool all
             why = std::string("malformed ") + name;
             return JumpParse::refused;
         }
-        value = value * 10 + (in[i] - '0');
+        value = std::min<int64_t>(value * 10 + (in[i] - '0'), int64_t(1) << 40);
     }
     if (i == in.size()) return JumpParse::incomplete;
     if (i == digitsStart) {
@@ -61,13 +62,11 @@ JumpParse parseJumpRequest(std::string_view in, JumpRequest& out, std::string& w
     size_t pos = kMagic.size();
 
     int64_t line = 0, length = 0;
-    // Eleven characters hold every 32-bit value with its sign; ten digits every length that could fit.
-    JumpParse r = readNumber(in, pos, 11, true, line, "line number", why);
+    // A line number of any size is taken, clamped to 32 bits (the window clamps it to the file); ten
+    // digits hold every length that could fit.
+    JumpParse r = readNumber(in, pos, kMaxLineChars, true, line, "line number", why);
     if (r != JumpParse::complete) return r;
-    if (line < INT32_MIN || line > INT32_MAX) {
-        why = "line number out of range";
-        return JumpParse::refused;
-    }
+    line = std::clamp<int64_t>(line, INT32_MIN, INT32_MAX);
     r = readNumber(in, pos, 10, false, length, "path length", why);
     if (r != JumpParse::complete) return r;
     if (length == 0) {

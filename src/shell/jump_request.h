@@ -6,10 +6,11 @@
 //
 //     "QuenJump 1\n"  "<line>\n"  "<length>\n"  <length bytes of path>
 //
-// <line> is a decimal 32-bit integer, 1 for the first line; lines before the first or past the last are
-// the window's to clamp. <length> is the byte count of the path, which must be absolute and hold no NUL;
-// since the length delimits it, a path may contain newlines. The whole request is at most
-// kJumpMaxRequest bytes. The editor answers with one line, "OK\n" or "ERR <reason>\n", and closes.
+// <line> is a decimal integer of at most 64 characters with its sign, 1 for the first line; it is clamped
+// to 32 bits, and lines before the first or past the last are the window's to clamp. <length> is the byte
+// count of the path, which must be absolute and hold no NUL; since the length delimits it, a path may contain
+// newlines. The whole request is at most kJumpMaxRequest bytes. The editor answers with one line, "OK\n" or
+// "ERR <reason>\n", and closes.
 
 #include <sys/types.h>
 

@@ -63,14 +63,6 @@ public:
         store_.replaceRecorded(lines_.data(), views_.data(), size());
     }
 
-    // For a catch block: a second failure must not hide the first.
-    void flushQuietly() noexcept {
-        try {
-            flush();
-        } catch (...) {
-        }
-    }
-
 private:
     static constexpr size_t kMaxLines = 16384;
     static constexpr size_t kMaxBytes = 4 << 20;
@@ -104,6 +96,7 @@ void LineStore::splitLine(int32_t line, int32_t column, bool autoIndent) {
     if (column < 0) throw std::out_of_range("column out of range");
     if (count() >= MAX_LINES) refuse(FileEditorException::tooManyLines);
     if (undo_.count() + 2 >= MAX_UNDO_RECORDS) refuse(FileEditorException::undoFull);
+    Transaction change(*this);
     modified = true;
     std::string s = lines_.line(line);
     std::string tail;
@@ -115,21 +108,29 @@ void LineStore::splitLine(int32_t line, int32_t column, bool autoIndent) {
     if (autoIndent) tail.insert(0, s, 0, static_cast<size_t>(leadingBlanks(s)));
     const std::string_view v = tail;
     insertRecorded(line + 1, &v, 1);
+    change.commit();
 }
 
 bool LineStore::joinLines(int32_t line, bool viStyle, int32_t n, int32_t& column) {
     if (!viStyle) {
         if (line < 0 || line + 1 >= count()) throw std::out_of_range("no line to join with");
-        modified = true;
-        if (lineLength(line) + lineLength(line + 1) > MAX_LINE_LENGTH) return false;
+        // Too long is no refusal: the store counts as modified all the same.
+        if (lineLength(line) + lineLength(line + 1) > MAX_LINE_LENGTH) {
+            modified = true;
+            return false;
+        }
         if (undo_.count() + 2 > MAX_UNDO_RECORDS) refuse(FileEditorException::undoFull);
+        Transaction change(*this);
+        modified = true;
         replaceRecorded(line, lines_.line(line) + lines_.line(line + 1));
         deleteRecorded(line + 1, 1);
+        change.commit();
         return true;
     }
 
     checkLine(*this, line);
     if (n < 1 || int64_t(line) + n > count()) throw std::out_of_range("join past the last line");
+    Transaction change(*this);
     modified = true;
     if (int64_t(undo_.count()) + n > MAX_UNDO_RECORDS) refuse(FileEditorException::undoFull);
     startUndoStep();
@@ -154,6 +155,7 @@ bool LineStore::joinLines(int32_t line, bool viStyle, int32_t n, int32_t& column
     // line's text as it is deleted from below it.
     replaceRecorded(line, cur);
     deleteRecorded(line + 1, joined);
+    change.commit();
     if (joined > 0) column = space;
     return joined == n - 1;
 }
@@ -161,6 +163,7 @@ bool LineStore::joinLines(int32_t line, bool viStyle, int32_t n, int32_t& column
 void LineStore::openLine(TextPos pos, char direction, bool autoIndent) {
     checkLine(*this, pos.line);
     if (count() >= MAX_LINES) refuse(FileEditorException::tooManyLines);
+    Transaction change(*this);
     modified = true;
     startUndoStep();
     // Only possible while grouping: the one record must still fit.
@@ -173,9 +176,19 @@ void LineStore::openLine(TextPos pos, char direction, bool autoIndent) {
     // Above: the new line takes the indentation of the line it pushes down, which is the same line.
     const std::string_view v = indent;
     insertRecorded(direction == 'F' ? pos.line + 1 : pos.line, &v, 1);
+    change.commit();
 }
 
 namespace {
+
+// A limit met midway stops an operation on purpose: what it did stays, with complete records, and is
+// told with the limit's exception. Having done nothing, it leaves the previous undo step alone.
+[[noreturn]] void stopMidway(LineStore::Transaction& change, PendingReplacements& pending,
+                             const FileEditorException& limit) {
+    pending.flush();
+    if (change.changed()) change.commit();
+    throw limit;
+}
 
 // Both shifts: `shift` changes the text of every line that has one, from the line of a to that of b. It
 // may refuse midway; the lines changed before stay changed, with their records.
@@ -183,6 +196,7 @@ template <class Shift>
 void shiftEachLine(LineStore& store, TextPos a, TextPos b, Shift shift) {
     checkLine(store, a.line);
     checkLine(store, b.line);
+    LineStore::Transaction change(store);
     store.modified = true;
     store.startUndoStep();
     const int32_t first = std::min(a.line, b.line), last = std::max(a.line, b.line);
@@ -195,30 +209,27 @@ void shiftEachLine(LineStore& store, TextPos a, TextPos b, Shift shift) {
         for (int32_t i = first; i <= last; ++i) {
             if (store.isLineEmpty(i)) continue;
             store.readLine(i, s);
-            shift(s, pending);
+            shift(s);
             pending.add(i, s);
         }
-        pending.flush();
-    } catch (...) {
-        pending.flushQuietly();
-        throw;
+    } catch (const FileEditorException& limit) {
+        stopMidway(change, pending, limit);
     }
+    pending.flush();
+    change.commit();
 }
 
 }  // namespace
 
 void LineStore::shiftRight(TextPos a, TextPos b) {
-    shiftEachLine(*this, a, b, [](std::string& s, PendingReplacements& pending) {
-        if (s.size() >= static_cast<size_t>(MAX_LINE_LENGTH)) {
-            pending.flush();
-            refuse(FileEditorException::lineTooLong);
-        }
+    shiftEachLine(*this, a, b, [](std::string& s) {
+        if (s.size() >= static_cast<size_t>(MAX_LINE_LENGTH)) refuse(FileEditorException::lineTooLong);
         s.insert(s.begin(), '\t');
     });
 }
 
 void LineStore::shiftLeft(TextPos a, TextPos b, int tabWidth) {
-    shiftEachLine(*this, a, b, [tabWidth](std::string& s, PendingReplacements&) {
+    shiftEachLine(*this, a, b, [tabWidth](std::string& s) {
         const size_t w = static_cast<size_t>(leadingBlanks(s));
         const size_t tab = s.find('\t');
         size_t cut;
@@ -234,6 +245,7 @@ void LineStore::shiftLeft(TextPos a, TextPos b, int tabWidth) {
 }
 
 int32_t LineStore::substituteAll(const Pattern& pattern, std::string_view replacement) {
+    Transaction change(*this);
     startUndoStep();
     const int32_t lineCount = count();
     int32_t total = 0;
@@ -247,10 +259,7 @@ int32_t LineStore::substituteAll(const Pattern& pattern, std::string_view replac
                 int length = 0;
                 const int col = pattern.find(s, static_cast<int>(c), length);
                 if (col < 0) break;
-                if (undo_.count() + pending.size() >= MAX_UNDO_RECORDS) {
-                    pending.flush();
-                    refuse(FileEditorException::undoFull);
-                }
+                if (undo_.count() + pending.size() >= MAX_UNDO_RECORDS) refuse(FileEditorException::undoFull);
                 const size_t at = static_cast<size_t>(col);
                 const size_t matched = std::min(static_cast<size_t>(length), s.size() - at);
                 if (s.size() - matched + replacement.size() > static_cast<size_t>(MAX_LINE_LENGTH)) {
@@ -265,12 +274,12 @@ int32_t LineStore::substituteAll(const Pattern& pattern, std::string_view replac
                 c = at + replacement.size();
             }
         }
-        pending.flush();
-    } catch (...) {
-        pending.flushQuietly();
+    } catch (const FileEditorException& limit) {
         if (total > 0) modified = true;
-        throw;
+        stopMidway(change, pending, limit);
     }
+    pending.flush();
+    change.commit();
     if (total > 0) modified = true;
     return total;
 }

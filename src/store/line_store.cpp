@@ -61,7 +61,75 @@ void LineStore::marksInserted(int32_t first, int32_t last) {
 }
 
 void LineStore::startUndoStep() {
-    if (!groupUndo) undo_.clear(true);
+    if (groupUndo) return;
+    if (transactions_ > 0) {
+        undo_.hideAll();
+    } else {
+        undo_.clear(true);
+    }
+}
+
+LineStore::Transaction::Transaction(LineStore& store)
+    : store_(store),
+      undoEnd_(store.undo_.end()),
+      undoHidden_(store.undo_.hiddenCount()),
+      lineCount_(store.lines_.count()),
+      marks_(store.marks),
+      modified_(store.modified) {
+    ++store_.transactions_;
+}
+
+LineStore::Transaction::~Transaction() {
+    rollback();
+}
+
+void LineStore::Transaction::close() {
+    open_ = false;
+    --store_.transactions_;
+}
+
+void LineStore::Transaction::commit() {
+    if (!open_) return;
+    close();
+    if (store_.transactions_ == 0) store_.undo_.dropHidden();
+}
+
+void LineStore::Transaction::rollback() noexcept {
+    if (!open_) return;
+    close();
+    store_.takeBack(undoEnd_, lineCount_);
+    store_.undo_.setHidden(undoHidden_);
+    store_.marks = marks_;
+    store_.modified = modified_;
+}
+
+void LineStore::takeBack(int32_t undoEnd, int32_t lineCount) noexcept {
+    auto release = [this](Stretch s) {
+        if (!s.empty()) tempFile_.release(s.offset, s.length);
+    };
+    undo_.popBackTo(undoEnd, [&](UndoKind kind, int32_t line, Stretch old) {
+        switch (kind) {
+            case UndoKind::replaced: {
+                const Stretch now = lines_.stretch(line);
+                lines_.setStretch(line, old);
+                release(now);
+                break;
+            }
+            case UndoKind::inserted:
+                release(lines_.stretch(line));
+                lines_.removeRecords(line, 1);
+                break;
+            case UndoKind::deleted:
+                // The deletion left the record's room behind: this needs no memory.
+                lines_.insertStretches(line, &old, 1);
+                break;
+        }
+    });
+    // A line no record mentions: the empty line a store left without lines keeps.
+    while (lines_.count() > lineCount) {
+        release(lines_.stretch(lines_.count() - 1));
+        lines_.removeRecords(lines_.count() - 1, 1);
+    }
 }
 
 void LineStore::replaceRecorded(int32_t line, std::string_view text) {

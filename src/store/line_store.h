@@ -101,7 +101,37 @@ public:
     // reads into a fresh store and takes its text only once the read is complete).
     void swap(LineStore& other);
 
-    // Clears the undo log (releasing its texts) unless groupUndo is set.
+    // All or nothing for a change made of several steps. Unless commit() is reached, the destructor (or
+    // rollback()) takes back what the steps did, walking the undo records written since the start, which
+    // hold exactly its inverse, and puts the marks, `modified` and the undo step back as they were. Taking
+    // back never fails: texts are handed back to the temporary file and removed lines leave their table
+    // room behind. Transactions nest; only the outermost commit ends the previous undo step for good.
+    // undo() is all or nothing by itself but cannot be taken back: it comes last in a transaction.
+    class Transaction {
+    public:
+        explicit Transaction(LineStore& store);
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+        void commit();
+        void rollback() noexcept;
+        // Whether undo records were written since the start.
+        bool changed() const { return store_.undo_.end() != undoEnd_; }
+
+    private:
+        void close();
+
+        LineStore& store_;
+        int32_t undoEnd_;
+        int32_t undoHidden_;
+        int32_t lineCount_;
+        std::array<TextPos, kMarkCount> marks_;
+        bool modified_;
+        bool open_ = true;
+    };
+
+    // Begins a new undo step unless groupUndo is set. Inside a transaction the previous step's records
+    // stay, hidden, until it commits; outside one they are released at once.
     void startUndoStep();
     // Gives line `line` a new text, recording its old one. Nothing changes if this throws.
     void replaceRecorded(int32_t line, std::string_view text);
@@ -170,7 +200,11 @@ private:
                   int32_t& splitCount);
     bool writeFile(int fd);
 
+    // Takes back the changes recorded since a transaction began.
+    void takeBack(int32_t undoEnd, int32_t lineCount) noexcept;
+
     TempDir& dir_;
+    int transactions_ = 0;  // open, nested
     std::string tempFileName_;
     TempFile tempFile_;
     LineTable lines_;

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <stdexcept>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -289,6 +290,9 @@ bool LineStore::readFile(const std::string& path, const Measure& measure, int ta
 }
 
 void LineStore::swap(LineStore& other) {
+    // A transaction's marks point into its own store's undo log.
+    if (transactions_ != 0 || other.transactions_ != 0)
+        throw std::logic_error("stores swapped inside a transaction");
     tempFile_.swap(other.tempFile_);
     lines_.swapRecords(other.lines_);
     undo_.swapRecords(other.undo_);

@@ -55,7 +55,7 @@ void UndoLog::pushStretch(UndoKind kind, int32_t line, Stretch text) {
 
 std::string UndoLog::text(int32_t i) const {
     std::string s;
-    loadText(*file_, recs_[i].stretch(), s);
+    loadText(*file_, rec(i).stretch(), s);
     return s;
 }
 
@@ -67,13 +67,17 @@ void UndoLog::clear(bool releaseText) {
         }
     }
     count_ = 0;
+    hidden_ = 0;
 }
 
 void UndoLog::takeOver(UndoLog& other) {
-    clear(true);
-    setCapacity(other.count_);
-    std::memcpy(recs_, other.recs_, sizeof(Record) * static_cast<size_t>(other.count_));
-    count_ = other.count_;
+    if (other.count_ > capacity_ - hidden_) throw std::logic_error("more records to take over than shown");
+    for (int32_t i = hidden_; i < count_; ++i) {
+        const Stretch s = recs_[i].stretch();
+        if (!s.empty()) file_->release(s.offset, s.length);
+    }
+    std::memcpy(recs_ + hidden_, other.recs_, sizeof(Record) * static_cast<size_t>(other.count_));
+    count_ = hidden_ + other.count_;
     other.clear(false);
 }
 
@@ -82,10 +86,23 @@ void UndoLog::swapRecords(UndoLog& other) {
     std::swap(recs_, other.recs_);
     std::swap(count_, other.count_);
     std::swap(capacity_, other.capacity_);
+    std::swap(hidden_, other.hidden_);
+}
+
+void UndoLog::dropHidden() {
+    if (hidden_ == 0) return;
+    for (int32_t i = 0; i < hidden_; ++i) {
+        const Stretch s = recs_[i].stretch();
+        if (!s.empty()) file_->release(s.offset, s.length);
+    }
+    std::memmove(recs_, recs_ + hidden_, sizeof(Record) * static_cast<size_t>(count_ - hidden_));
+    count_ -= hidden_;
+    hidden_ = 0;
 }
 
 void UndoLog::checkInvariants() const {
     if (count_ < 0 || count_ > capacity_) throw std::logic_error("undo log count out of range");
+    if (hidden_ < 0 || hidden_ > count_) throw std::logic_error("hidden undo records out of range");
     for (int32_t i = 0; i < count_; ++i) {
         const Record& r = recs_[i];
         if ((r.kindLen >> 14) > 2) throw std::logic_error("undo record of unknown kind");

@@ -1,6 +1,10 @@
 #pragma once
 // The records that take back the last change: one per line replaced, inserted or deleted, in the order
 // the changes were made. Saved texts live in the same TempFile as the store's lines.
+//
+// While a change that may still fail is under way (LineStore::Transaction), the records of the step
+// before it stay at the front, hidden: count() and the record accessors see only what came after them.
+// They are dropped when the change succeeds and shown again when it is taken back.
 
 #include <cstdint>
 #include <cstdlib>
@@ -24,9 +28,9 @@ public:
     UndoLog(const UndoLog&) = delete;
     UndoLog& operator=(const UndoLog&) = delete;
 
-    int32_t count() const { return count_; }
+    int32_t count() const { return count_ - hidden_; }
     int32_t capacity() const { return capacity_; }
-    bool isEmpty() const { return count_ == 0; }
+    bool isEmpty() const { return count_ == hidden_; }
     TempFile& tempFile() const { return *file_; }
 
     // Appends a record; a non-empty text is written to a new stretch of the TempFile.
@@ -35,24 +39,43 @@ public:
     // Appends a record that takes over a stretch already in this log's TempFile.
     void pushStretch(UndoKind kind, int32_t line, Stretch text);
 
-    UndoKind kind(int32_t i) const { return static_cast<UndoKind>(recs_[i].kindLen >> 14); }
-    int32_t lineOf(int32_t i) const { return recs_[i].line; }
+    UndoKind kind(int32_t i) const { return rec(i).kind(); }
+    int32_t lineOf(int32_t i) const { return rec(i).line; }
     std::string text(int32_t i) const;
-    Stretch stretch(int32_t i) const { return recs_[i].stretch(); }
+    Stretch stretch(int32_t i) const { return rec(i).stretch(); }
     // Record i no longer owns its text (it was handed over to a line).
-    void dropStretch(int32_t i) { recs_[i].set(static_cast<UndoKind>(recs_[i].kindLen >> 14), Stretch{}); }
+    void dropStretch(int32_t i) { rec(i).set(rec(i).kind(), Stretch{}); }
 
-    // With releaseText the saved texts are released first.
+    // With releaseText the saved texts, hidden ones included, are released first.
     void clear(bool releaseText);
     // Room for the larger of n and 1 records. Throws std::bad_alloc, leaving the log as it was.
     void setCapacity(int32_t n);
     // Makes room for n more records.
     void reserveMore(int32_t n);
-    // This log becomes the content of `other`, whose texts now belong to this log; `other` is emptied.
+    // The records shown become the content of `other`, whose texts now belong to this log; `other` is
+    // emptied. It holds no more records than are shown, so this never fails.
     void takeOver(UndoLog& other);
 
     // Exchanges the records of two logs; each keeps its TempFile (whose contents are swapped too).
     void swapRecords(UndoLog& other);
+    // ---- For LineStore::Transaction. Positions count hidden records too. ----
+    int32_t end() const { return count_; }
+    int32_t hiddenCount() const { return hidden_; }
+    // Every record so far is hidden: a new step begins that may still be taken back.
+    void hideAll() { hidden_ = count_; }
+    void setHidden(int32_t n) { hidden_ = n; }
+    // The hidden records go for good, their texts released.
+    void dropHidden();
+    // Hands the records from position `mark` on to `fn(kind, line, text)`, the last first, and removes
+    // them; their texts belong to whatever `fn` gives them to.
+    template <class Fn>
+    void popBackTo(int32_t mark, Fn fn) {
+        while (count_ > mark) {
+            const Record& r = recs_[--count_];
+            fn(r.kind(), r.line, r.stretch());
+        }
+        if (hidden_ > count_) hidden_ = count_;
+    }
 
     void checkInvariants() const;
 
@@ -63,6 +86,7 @@ private:
         uint32_t offLo;
         uint16_t offHi;
         uint16_t kindLen;
+        UndoKind kind() const { return static_cast<UndoKind>(kindLen >> 14); }
         Stretch stretch() const {
             const int len = kindLen & 0x3FFF;
             if (len == 0) return Stretch{};
@@ -78,12 +102,15 @@ private:
         void operator()(Record* p) const { std::free(p); }
     };
     void ensureRoom(int32_t extra);
+    Record& rec(int32_t i) { return recs_[hidden_ + i]; }
+    const Record& rec(int32_t i) const { return recs_[hidden_ + i]; }
 
     TempFile* file_;
     std::unique_ptr<Record, FreeDeleter> recsOwner_;
     Record* recs_ = nullptr;
-    int32_t count_ = 0;
+    int32_t count_ = 0;  // hidden records included
     int32_t capacity_ = 0;
+    int32_t hidden_ = 0;
 };
 
 }  // namespace qdx

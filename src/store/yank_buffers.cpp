@@ -103,10 +103,38 @@ struct YankBuffers::Plan {
     bool clipboard = false;
 };
 
-struct YankBuffers::Targets {
-    std::vector<LineTable*> tables;
-    LineTable* joinInto = nullptr;  // a named buffer whose last line takes the first piece
-    std::unique_ptr<Transient> transient;
+// The tables a deletion or a yank fills, made ready without changing any buffer: a new table for each
+// buffer that is to be replaced, and for a buffer appended to a note of how it ended. Until commit() the
+// buffers are as they were; without it they stay so and the new texts are released.
+class YankBuffers::Fill {
+public:
+    Fill(YankBuffers& owner, const Plan& plan, bool lineOp, int32_t n);
+    ~Fill();
+    Fill(const Fill&) = delete;
+    Fill& operator=(const Fill&) = delete;
+
+    // Every table that receives the text.
+    const std::vector<LineTable*>& tables() const { return tables_; }
+    // The first piece of a character range: a buffer appended to joins it to its last line.
+    void addFirstPiece(std::string_view piece);
+    // The table that goes to the clipboard, if any.
+    LineTable* clipboardTable() { return clip_ ? &clip_->table() : nullptr; }
+    void commit();
+
+private:
+    YankBuffers& owner_;
+    const Plan plan_;
+    bool lineOp_;
+    std::vector<LineTable*> tables_;
+    std::unique_ptr<YankBuffer> ring_, named_;  // new tables for the ring slot and the named buffer
+    std::unique_ptr<Transient> clip_;
+    YankBuffer* appended_ = nullptr;  // a named buffer filled in place
+    int32_t appendedCount_ = 0;
+    bool appendedMode_ = false;
+    bool removedFinal_ = false;  // its final empty line went
+    Stretch joinedOld_;          // its last line's text before the first piece joined it
+    bool joined_ = false;
+    bool staged_ = true;  // the new tables are counted among the transients
 };
 
 YankBuffers::YankBuffers(Clipboard& clipboard, TempDir& dir) : clipboard_(clipboard), dir_(dir) {
@@ -149,11 +177,6 @@ const YankBuffer* YankBuffers::named(char letter) const {
 const YankBuffer* YankBuffers::ringSlot(int slot) const {
     if (slot < 0 || slot >= kRing) return nullptr;
     return ring_[static_cast<size_t>(slot)].get();
-}
-
-YankBuffer& YankBuffers::slot(std::unique_ptr<YankBuffer>& p) {
-    if (!p) p = std::make_unique<YankBuffer>(file_);
-    return *p;
 }
 
 bool YankBuffers::othersHoldText(const LineTable& table) const {
@@ -200,73 +223,128 @@ void YankBuffers::checkRoom(const Plan& p, int32_t n, bool lineOp, size_t firstP
         refuse(FileEditorException::lineTooLong);
 }
 
-YankBuffers::Targets YankBuffers::prepare(const Plan& p, bool lineOp, int32_t n) {
-    Targets t;
+YankBuffers::Fill::Fill(YankBuffers& owner, const Plan& p, bool lineOp, int32_t n)
+    : owner_(owner), plan_(p), lineOp_(lineOp) {
+    // Counted as transients, the new tables keep empty() from resetting the file under them.
+    ++owner_.transients_;
     const int32_t room = n + 1;  // the final empty line of line mode
-    if (p.ring) {
-        ringHead_ = (ringHead_ + 1) % kRing;
-        YankBuffer& r = slot(ring_[static_cast<size_t>(ringHead_)]);
-        empty(r.lines);
-        r.lineMode = lineOp;
-        r.lines.reserveMore(room);
-        t.tables.push_back(&r.lines);
-    }
+    auto fresh = [&](std::unique_ptr<YankBuffer>& b) {
+        b = std::make_unique<YankBuffer>(owner_.file_);
+        b->lineMode = lineOp;
+        b->lines.reserveMore(room);
+        tables_.push_back(&b->lines);
+    };
+    if (p.ring) fresh(ring_);
     if (p.letter >= 0) {
-        YankBuffer& b = slot(named_[static_cast<size_t>(p.letter)]);
-        if (!p.append) {
-            empty(b.lines);
-        } else if (lineOp && b.lineMode && !b.lines.isEmpty()) {
-            b.lines.deleteLine(b.lines.count() - 1);
-        } else if (!lineOp && !b.lines.isEmpty()) {
-            t.joinInto = &b.lines;
+        YankBuffer* b = owner_.named_[static_cast<size_t>(p.letter)].get();
+        if (!p.append || !b) {
+            fresh(named_);
+        } else {
+            appended_ = b;
+            appendedCount_ = b->lines.count();
+            appendedMode_ = b->lineMode;
+            b->lines.reserveMore(room);
+            if (lineOp && b->lineMode && !b->lines.isEmpty()) {
+                b->lines.removeRecords(b->lines.count() - 1, 1);  // the final empty line has no text
+                removedFinal_ = true;
+            }
+            tables_.push_back(&b->lines);
         }
-        b.lineMode = lineOp;
-        b.lines.reserveMore(room);
-        t.tables.push_back(&b.lines);
     }
     if (p.clipboard) {
-        t.transient = std::make_unique<Transient>(*this);
-        t.transient->table().reserveMore(room);
-        t.tables.push_back(&t.transient->table());
+        clip_ = std::make_unique<Transient>(owner_);
+        clip_->table().reserveMore(room);
+        tables_.push_back(&clip_->table());
     }
-    return t;
 }
 
-void YankBuffers::appendLines(const LineStore& store, int32_t first, int32_t n, Targets& targets) {
+YankBuffers::Fill::~Fill() {
+    if (!staged_) return;
+    for (auto* b : {ring_.get(), named_.get()})
+        if (b) owner_.empty(b->lines);
+    if (appended_) {
+        LineTable& t = appended_->lines;
+        const int32_t kept = appendedCount_ - (removedFinal_ ? 1 : 0);
+        for (int32_t i = t.count() - 1; i >= kept; --i) {
+            const Stretch s = t.stretch(i);
+            if (!s.empty()) owner_.file_.release(s.offset, s.length);
+            t.removeRecords(i, 1);
+        }
+        if (joined_) {
+            const Stretch s = t.stretch(kept - 1);
+            if (!s.empty()) owner_.file_.release(s.offset, s.length);
+            t.setStretch(kept - 1, joinedOld_);
+        }
+        if (removedFinal_) t.appendStretch(Stretch{});  // its room is still there
+        appended_->lineMode = appendedMode_;
+    }
+    --owner_.transients_;
+}
+
+void YankBuffers::Fill::addFirstPiece(std::string_view piece) {
+    for (LineTable* table : tables_) {
+        if (appended_ && table == &appended_->lines && !lineOp_ && table->count() > 0) {
+            // Joined into a new text; the old one is released only when the fill is kept.
+            std::string whole = table->line(table->count() - 1);
+            whole.append(piece);
+            const Stretch s = storeText(owner_.file_, whole);
+            joinedOld_ = table->stretch(table->count() - 1);
+            table->setStretch(table->count() - 1, s);
+            joined_ = true;
+        } else {
+            table->appendLine(piece);
+        }
+    }
+}
+
+void YankBuffers::Fill::commit() {
+    if (ring_) {
+        owner_.ringHead_ = (owner_.ringHead_ + 1) % kRing;
+        std::swap(owner_.ring_[static_cast<size_t>(owner_.ringHead_)], ring_);
+    }
+    if (named_) std::swap(owner_.named_[static_cast<size_t>(plan_.letter)], named_);
+    // What the slots held before now lies in ring_ and named_.
+    staged_ = false;
+    --owner_.transients_;
+    for (auto* b : {ring_.get(), named_.get()})
+        if (b) owner_.empty(b->lines);
+    if (appended_) {
+        if (joined_ && !joinedOld_.empty()) owner_.file_.release(joinedOld_.offset, joinedOld_.length);
+        appended_->lineMode = lineOp_;
+    }
+}
+
+void YankBuffers::appendLines(const LineStore& store, int32_t first, int32_t n, Fill& fill) {
     LineBatches batches(store.lines(), first, n);
     std::vector<std::string_view> views(static_cast<size_t>(std::min(n, kBatch)));
     std::vector<Stretch> scratch;
     for (int32_t done = 0; done < n;) {
         const int32_t got = batches.next(views.data(), std::min(n - done, kBatch));
-        for (LineTable* table : targets.tables)
+        for (LineTable* table : fill.tables())
             appendTexts(*table, views.data(), got, scratch);
         done += got;
     }
 }
 
-void YankBuffers::appendPieces(const LineStore& store, TextPos s, TextPos t, Targets& targets) {
+void YankBuffers::appendPieces(const LineStore& store, TextPos s, TextPos t, Fill& fill) {
     std::string piece = store.line(s.line);
     if (s.line == t.line) {
         piece = piece.substr(static_cast<size_t>(s.column), static_cast<size_t>(t.column - s.column));
     } else {
         piece.erase(0, static_cast<size_t>(s.column));
     }
-    for (LineTable* table : targets.tables) {
-        if (table == targets.joinInto)
-            table->appendToLine(table->count() - 1, piece);
-        else
-            table->appendLine(piece);
-    }
+    fill.addFirstPiece(piece);
     if (s.line == t.line) return;
-    appendLines(store, s.line + 1, t.line - s.line - 1, targets);
+    appendLines(store, s.line + 1, t.line - s.line - 1, fill);
     piece = store.line(t.line);
     piece.resize(static_cast<size_t>(t.column));
-    for (LineTable* table : targets.tables)
+    for (LineTable* table : fill.tables())
         table->appendLine(piece);
 }
 
 void YankBuffers::deleteText(LineStore& store, TextPos a, TextPos b, char name, bool toClipboard) {
     const TextPos s = within(store, std::min(a, b)), t = within(store, std::max(a, b));
+    LineStore::Transaction change(store);
     store.modified = true;
     const Plan p = plan(name, true, toClipboard);
     store.startUndoStep();
@@ -278,8 +356,8 @@ void YankBuffers::deleteText(LineStore& store, TextPos a, TextPos b, char name, 
         refuse(FileEditorException::lineTooLong);
     store.undoLog().reserveMore(n + 10);
 
-    Targets targets = prepare(p, false, n);
-    appendPieces(store, s, t, targets);
+    Fill fill(*this, p, false, n);
+    appendPieces(store, s, t, fill);
     if (n == 1) {
         std::string text = store.line(s.line);
         text.erase(static_cast<size_t>(s.column), static_cast<size_t>(t.column - s.column));
@@ -297,13 +375,16 @@ void YankBuffers::deleteText(LineStore& store, TextPos a, TextPos b, char name, 
         // Cannot come out false: the length was checked above.
         store.joinLines(s.line, false, 0, column);
     }
-    if (targets.transient && !(n == 1 && s.column == t.column))
-        copyToClipboard(targets.transient->table(), false);
+    fill.commit();
+    change.commit();
+    if (fill.clipboardTable() && !(n == 1 && s.column == t.column))
+        copyToClipboard(*fill.clipboardTable(), false);
 }
 
 void YankBuffers::deleteLines(LineStore& store, int32_t lineA, int32_t lineB, char name, bool toClipboard) {
     checkLine(store, lineA);
     checkLine(store, lineB);
+    LineStore::Transaction change(store);
     store.modified = true;
     const Plan p = plan(name, true, toClipboard);
     const int32_t first = std::min(lineA, lineB), last = std::max(lineA, lineB);
@@ -313,13 +394,15 @@ void YankBuffers::deleteLines(LineStore& store, int32_t lineA, int32_t lineB, ch
     checkRoom(p, n, true, 0);
     store.undoLog().reserveMore(n);
 
-    Targets targets = prepare(p, true, n);
-    appendLines(store, first, n, targets);
-    for (LineTable* table : targets.tables)
+    Fill fill(*this, p, true, n);
+    appendLines(store, first, n, fill);
+    for (LineTable* table : fill.tables())
         table->appendLine({});
     store.deleteRecorded(first, n);
     store.keepOneLine();
-    if (targets.transient) copyToClipboard(targets.transient->table(), true);
+    fill.commit();
+    change.commit();
+    if (fill.clipboardTable()) copyToClipboard(*fill.clipboardTable(), true);
 }
 
 void YankBuffers::yankText(const LineStore& store, TextPos a, TextPos b, char name) {
@@ -328,10 +411,11 @@ void YankBuffers::yankText(const LineStore& store, TextPos a, TextPos b, char na
     const int32_t n = t.line - s.line + 1;
     const int32_t firstEnd = s.line == t.line ? t.column : store.lineLength(s.line);
     checkRoom(p, n, false, static_cast<size_t>(firstEnd - s.column));
-    Targets targets = prepare(p, false, n);
-    appendPieces(store, s, t, targets);
-    if (targets.transient && !(n == 1 && s.column == t.column))
-        copyToClipboard(targets.transient->table(), false);
+    Fill fill(*this, p, false, n);
+    appendPieces(store, s, t, fill);
+    fill.commit();
+    if (fill.clipboardTable() && !(n == 1 && s.column == t.column))
+        copyToClipboard(*fill.clipboardTable(), false);
 }
 
 void YankBuffers::yankLines(const LineStore& store, int32_t lineA, int32_t lineB, char name) {
@@ -341,11 +425,12 @@ void YankBuffers::yankLines(const LineStore& store, int32_t lineA, int32_t lineB
     const int32_t first = std::min(lineA, lineB), last = std::max(lineA, lineB);
     const int32_t n = last - first + 1;
     checkRoom(p, n, true, 0);
-    Targets targets = prepare(p, true, n);
-    appendLines(store, first, n, targets);
-    for (LineTable* table : targets.tables)
+    Fill fill(*this, p, true, n);
+    appendLines(store, first, n, fill);
+    for (LineTable* table : fill.tables())
         table->appendLine({});
-    if (targets.transient) copyToClipboard(targets.transient->table(), true);
+    fill.commit();
+    if (fill.clipboardTable()) copyToClipboard(*fill.clipboardTable(), true);
 }
 
 TextPos YankBuffers::put(LineStore& store, char name, TextPos at, bool after, int32_t& lastLine) {
@@ -384,6 +469,7 @@ TextPos YankBuffers::put(LineStore& store, char name, TextPos at, bool after, in
 
     const int32_t L = at.line;
     const int32_t C = std::clamp<int32_t>(at.column, 0, store.lineLength(L));
+    LineStore::Transaction change(store);
     store.modified = true;
     store.startUndoStep();
     if (int64_t(store.count()) + k > MAX_LINES) refuse(FileEditorException::tooManyLines);
@@ -397,6 +483,7 @@ TextPos YankBuffers::put(LineStore& store, char name, TextPos at, bool after, in
         LineBatches batches(*src, 0, k - 1);
         store.insertRecorded(first, k - 1,
                              [&](std::string_view* out, int32_t max) { return batches.next(out, max); });
+        change.commit();
         lastLine = first + k - 2;
         return TextPos(LineStore::leadingBlanks(store.line(first)), first);
     }
@@ -404,12 +491,11 @@ TextPos YankBuffers::put(LineStore& store, char name, TextPos at, bool after, in
     std::string text = store.line(L);
     if (k == 1) {
         const std::string piece = src->line(0);
-        if (text.size() + piece.size() > static_cast<size_t>(MAX_LINE_LENGTH)) {
-            store.recordUnchanged(L);
+        if (text.size() + piece.size() > static_cast<size_t>(MAX_LINE_LENGTH))
             refuse(FileEditorException::lineTooLong);
-        }
         text.insert(static_cast<size_t>(C), piece);
         store.replaceRecorded(L, text);
+        change.commit();
         lastLine = L;
         return after ? TextPos(C, L) : TextPos(C + static_cast<int32_t>(piece.size()), L);
     }
@@ -425,6 +511,7 @@ TextPos YankBuffers::put(LineStore& store, char name, TextPos at, bool after, in
                          [&](std::string_view* out, int32_t max) { return middle.next(out, max); });
     const int32_t last = L + k - 1;
     store.replaceRecorded(last, tail + text.substr(static_cast<size_t>(C)));
+    change.commit();
     lastLine = last;
     return after ? TextPos(C, L) : TextPos(static_cast<int32_t>(tail.size()), last);
 }

@@ -108,14 +108,12 @@ public:
 private:
     class Transient;
     struct Plan;
-    struct Targets;
+    class Fill;
 
     Plan plan(char name, bool deletion, bool toClipboard) const;
     void checkRoom(const Plan& plan, int32_t n, bool lineOp, size_t firstPiece) const;
-    Targets prepare(const Plan& plan, bool lineOp, int32_t n);
-    void appendPieces(const LineStore& store, TextPos s, TextPos t, Targets& targets);
-    void appendLines(const LineStore& store, int32_t first, int32_t n, Targets& targets);
-    YankBuffer& slot(std::unique_ptr<YankBuffer>& p);
+    void appendPieces(const LineStore& store, TextPos s, TextPos t, Fill& fill);
+    void appendLines(const LineStore& store, int32_t first, int32_t n, Fill& fill);
     // Drops every line of a buffer, releasing its texts.
     void empty(LineTable& table);
     bool othersHoldText(const LineTable& table) const;

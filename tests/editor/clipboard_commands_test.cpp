@@ -127,5 +127,20 @@ TEST(ShiftCommands, ShiftTheSelectedLines) {
     EXPECT_EQ(h.port.messages[0].text, "Shift would overflow line.");
 }
 
+TEST(ShiftCommands, AShiftStoppedMidwayKeepsWhatItShiftedAndOneUndoTakesItBack) {
+    test::EditorHarness h;
+    const std::string full(MAX_LINE_LENGTH, 'x');
+    h.load("|a\n" + full + "\nb");
+    h.press("z");  // the working line, written back before the shift
+    h.ed.shiftLines(TextPos(0, 2), true);
+    ASSERT_EQ(h.port.messages.size(), 1u);
+    EXPECT_EQ(h.port.messages[0].text, "Shift would overflow line.");
+    EXPECT_EQ(test::linesOf(h.ed.store), (std::vector<std::string>{"\tza", full, "b"}));
+    EXPECT_NO_THROW(h.ed.checkInvariants());
+    EXPECT_EQ(h.ed.caret, TextPos(0, 2));  // on the line the shift began at
+    ASSERT_TRUE(h.ed.undoChange());
+    EXPECT_EQ(test::linesOf(h.ed.store), (std::vector<std::string>{"za", full, "b"}));
+}
+
 }  // namespace
 }  // namespace qdx

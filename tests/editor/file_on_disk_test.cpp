@@ -203,7 +203,7 @@ TEST(FileRefresh, IsAllOrNothing) {
                     diskFull.emplace(n);
                 }
                 h.ed.reloadFile();
-                pending = memory ? fault::allocationFaultPending() : fault::writeFaultPending();
+                pending = memory ? fault::allocationArmed() : fault::writeArmed();
             }
             h.ed.store.checkInvariants();
             if (linesOf(h.ed.store) == fresh) {

@@ -118,12 +118,12 @@ TEST(LineEditing, LimitsAndEndsOfTheFile) {
     EXPECT_EQ(h.ed.store.count(), 2);
 }
 
-TEST(LineEditing, ARefusedDeletionTakesTheHighlightAlong) {
-    // Deleting more lines than the undo log can record is refused; the selection is gone, and so must
-    // be its highlight on screen.
+TEST(LineEditing, ARefusedDeletionLeavesTextSelectionAndWorkingLine) {
+    // Deleting more lines than the undo log can record is refused: everything stays as it was, the
+    // selection included, and the window is repainted in full.
     EditorHarness h;
     test::fillEmptyLines(h.ed.store, MAX_UNDO_RECORDS + 1);
-    h.press("abc");  // text in the first row, where the highlight shows
+    h.press("abc");  // not yet in the store
     h.ed.anchor = TextPos(0, MAX_UNDO_RECORDS);
     h.ed.lineSelect = true;
     h.port.clearRecords();
@@ -131,10 +131,37 @@ TEST(LineEditing, ARefusedDeletionTakesTheHighlightAlong) {
     ASSERT_EQ(h.port.messages.size(), 1u);
     EXPECT_EQ(h.port.messages[0].text, "This action would\noverflow the undo stack.");
     EXPECT_EQ(h.ed.store.count(), MAX_UNDO_RECORDS + 1);
-    EXPECT_FALSE(h.ed.hasSelection());
-    EXPECT_TRUE(std::any_of(h.port.invalidated.begin(), h.port.invalidated.end(), [](const Rect& r) {
-        return r.top <= 3 && r.bottom >= 3 + 16;
-    })) << "the highlighted first row is repainted";
+    EXPECT_EQ(h.ed.anchor, TextPos(0, MAX_UNDO_RECORDS));
+    EXPECT_TRUE(h.ed.lineSelect);
+    EXPECT_EQ(h.ed.lineText, "abc");
+    EXPECT_TRUE(h.ed.lineDirty);
+    EXPECT_EQ(h.ed.store.line(0), "");
+    EXPECT_GT(h.port.invalidatedAll, 0);
+}
+
+TEST(LineEditing, TypingOverASelectionFromAnEmptiedIndentation) {
+    // Leaving the line a break indented empties it; the selection begun there keeps to its text.
+    test::expectKeyRows({{"typed text replaces the selection", "\tabc|\n", "<CR><S-Down>qrs", "\tabc\nqrs|"}},
+                        true, [](EditorHarness& h, const std::string&) {
+                            EXPECT_TRUE(h.port.messages.empty());
+                            EXPECT_NO_THROW(h.ed.checkInvariants());
+                        });
+}
+
+TEST(LineEditing, TypingOverASelectionChecksTheLineItMakes) {
+    // Deleting the selection would join the rest into a full line: the character cannot go in, so
+    // nothing is deleted either.
+    const std::string full(MAX_LINE_LENGTH, 'L');
+    test::expectKeyRows({{"refused", (full + "|\nxy").c_str(), "<S-Down><S-End>q", (full + "^\nxy|").c_str()},
+                         {"one short", (full.substr(1) + "|\nxy").c_str(), "<S-Down><S-End>q",
+                          (full.substr(1) + "q|").c_str()}},
+                        false, [](EditorHarness& h, const std::string& before) {
+                            EXPECT_NO_THROW(h.ed.checkInvariants());
+                            if (h.text() == before) {
+                                ASSERT_EQ(h.port.messages.size(), 1u);
+                                EXPECT_EQ(h.port.messages[0].text, "Line too long.");
+                            }
+                        });
 }
 
 TEST(LineEditing, DeletingSelectedLines) {

@@ -167,6 +167,44 @@ TEST(WindowModel, JumpToLineSelectsTheLineNearTheMiddle) {
     EXPECT_EQ(h.ed.caret.line, 0);
 }
 
+TEST(WindowModel, JumpsToAny32BitLineAreClamped) {
+    for (int32_t rows : {0, 1, 2, 20}) {
+        SCOPED_TRACE("rows " + std::to_string(rows));
+        EditorHarness h;
+        manyLines(h, 50);
+        h.ed.visibleRows = rows;
+        h.ed.jumpToLine(INT32_MIN);
+        EXPECT_EQ(h.ed.caret.line, 0);
+        EXPECT_EQ(h.ed.topLine, 0);
+        EXPECT_NO_THROW(h.ed.checkInvariants());
+        h.ed.jumpToLine(INT32_MIN + 1);
+        EXPECT_EQ(h.ed.caret.line, 0);
+        h.ed.jumpToLine(INT32_MAX);
+        EXPECT_EQ(h.ed.caret.line, 49);
+        EXPECT_EQ(h.ed.topLine, 49);
+        EXPECT_NO_THROW(h.ed.checkInvariants());
+    }
+}
+
+TEST(WindowModel, WindowsOfNoneOneOrTwoRowsKeepTheViewOnTheLines) {
+    // The caret's line is in view however small the window: a window without a whole row shows one.
+    for (int32_t rows : {0, 1, 2}) {
+        for (const char* keys :
+             {"<Down><C-f>", "<Down><PgDn><C-e><C-d>", "<C-Home><Up><C-b><C-y>", "<C-End>"}) {
+            SCOPED_TRACE(std::string(keys) + ", rows " + std::to_string(rows));
+            EditorHarness h;
+            h.load("a\nb\nc|");
+            h.port.client = Size{100, 3 + rows * 16 + 5};
+            h.ed.resize(SizeKind::restored, h.port.client.width, h.port.client.height);
+            ASSERT_EQ(h.ed.visibleRows, rows);
+            h.press(keys);
+            EXPECT_NO_THROW(h.ed.checkInvariants());
+            EXPECT_GE(h.ed.caret.line, h.ed.topLine);
+            EXPECT_LT(h.ed.caret.line, h.ed.topLine + std::max(rows, 1));
+        }
+    }
+}
+
 TEST(WindowModel, NarrowCharactersAreFoundWhereTheyAreDrawn) {
     // A font whose i is half a cell wide: cell 4 ends after eight i's, cell 2 after four.
     std::array<int32_t, 256> advances;

@@ -146,7 +146,7 @@ TEST_F(JumpTest, TheProgramSaysWhyNoEditorTookTheRequest) {
     const Case noEditor[] = {
         {"no folder", {"--jump", "f", "1"}, 1, "no editor is running (no socket at " + dir + "/jump)"},
         {"line not a number", {"--jump", "f", "x"}, 2, "usage: quendrix --jump PATH LINE"},
-        {"line beyond 32 bits", {"--jump", "f", "4294967296"}, 2, "usage:"},
+        {"line with more after it", {"--jump", "f", "12x"}, 2, "usage:"},
         {"line missing", {"--jump", "f"}, 2, "usage:"},
         {"empty path", {"--jump", "", "1"}, 2, "usage:"},
     };
@@ -206,7 +206,8 @@ TEST_F(JumpTest, BadRequestsAreRefusedAndNothingIsCarriedOut) {
         {"huge length", head + "1\n99999999999\n/", "ERR malformed path length\n"},
         {"line not a number", head + "1x\n2\n/a", "ERR malformed line number\n"},
         {"line empty", head + "\n2\n/a", "ERR malformed line number\n"},
-        {"line beyond 32 bits", head + "2147483648\n2\n/a", "ERR line number out of range\n"},
+        {"line too long to be a number", head + std::string(65, '9') + "\n2\n/a",
+         "ERR malformed line number\n"},
         {"empty path", head + "1\n0\n", "ERR empty path\n"},
         {"more than the length", head + "1\n2\n/ab", "ERR bytes after the path\n"},
         {"silent caller", head + "1\n", "ERR no request in time\n"},
@@ -221,6 +222,22 @@ TEST_F(JumpTest, BadRequestsAreRefusedAndNothingIsCarriedOut) {
     // Posted work runs in order, so anything a refused request had posted would be here by now.
     ASSERT_TRUE(waitForJumps(1));
     EXPECT_EQ(jumps, (std::vector<Jump>{{"/good", 3}}));
+}
+
+TEST_F(JumpTest, LineNumbersBeyond32BitsAreClamped) {
+    ASSERT_EQ(server.start(dir), JumpServer::Start::listening);
+    const std::string head = "QuenJump 1\n";
+    EXPECT_EQ(ask(server.socketPath(), head + "2147483648\n2\n/a"), "OK\n");
+    EXPECT_EQ(ask(server.socketPath(), head + "-" + std::string(40, '9') + "\n2\n/b"), "OK\n");
+    const std::string file = scratch.file("f.txt");
+    test::writeBytes(file, "one\n");
+    for (const char* line : {"99999999999999999999999", "-2147483649"}) {
+        const ClientRun run = runProgram({"--jump", "f.txt", line}, scratch.path(), scratch.path());
+        EXPECT_EQ(run.exitCode, 0) << line << ": " << run.err;
+    }
+    ASSERT_TRUE(waitForJumps(4));
+    EXPECT_EQ(jumps, (std::vector<Jump>{
+                         {"/a", INT32_MAX}, {"/b", INT32_MIN}, {file, INT32_MAX}, {file, INT32_MIN}}));
 }
 
 TEST_F(JumpTest, ACallerOfAnotherUserIsRefused) {

@@ -35,9 +35,9 @@ protected:
         EXPECT_TRUE(store.modified);
         if (!records.empty()) expectUndoRedo(store, before, after);
     }
-    // `edit` must raise `cause` and change nothing but, where `setsModified`, the modified flag.
-    void expectRefused(const std::function<void()>& edit, FileEditorException::Cause cause,
-                       bool setsModified) {
+    // `edit` must raise `cause` and change nothing: not the text, the undo log, the marks or the
+    // modified flag.
+    void expectRefused(const std::function<void()>& edit, FileEditorException::Cause cause) {
         store.modified = false;
         const test::StoreState was = stateOf(store);
         try {
@@ -47,7 +47,7 @@ protected:
             EXPECT_EQ(e.cause(), cause);
         }
         EXPECT_TRUE(stateOf(store) == was) << "the store changed";
-        EXPECT_EQ(store.modified, setsModified);
+        EXPECT_FALSE(store.modified);
         store.checkInvariants();
     }
 
@@ -295,20 +295,23 @@ TEST_F(LineEditsTest, ManyLinesAreChangedInBatches) {
     EXPECT_EQ(store.marks[0], TextPos(2, 39999));
 }
 
-TEST_F(LineEditsTest, AFullDiskMidwayLeavesEveryReplacementRecorded) {
+TEST_F(LineEditsTest, AFullDiskMidwayTakesBackEveryReplacement) {
     Lines before;
     for (int i = 0; i < 60000; ++i)
         before.push_back("word " + std::to_string(i));
     setLines(store, before);
+    store.startUndoStep();
+    store.setLine(1, "first");  // the previous step, which must survive
+    before[1] = "first";
+    store.modified = false;
     {
         test::FileSizeLimit limit(static_cast<rlim_t>(store.lines().tempFile().endOffset() + 300000));
         EXPECT_THROW(store.substituteAll(Pattern("word"), "WORDS"), TempFileError);
     }
     store.checkInvariants();
-    const Lines partly = linesOf(store);
-    EXPECT_NE(partly, before);  // some batches made it
-    EXPECT_TRUE(store.modified);
-    expectUndoRedo(store, before, partly);
+    EXPECT_EQ(linesOf(store), before);
+    EXPECT_FALSE(store.modified);
+    EXPECT_EQ(recordsOf(store.undoLog()), "R1");
 }
 
 // Limits: the store is brought to the edge cheaply (empty lines, records without texts).
@@ -317,34 +320,32 @@ class LineEditLimitsTest : public LineEditsTest {};
 TEST_F(LineEditLimitsTest, LineTooLong) {
     setLines(store, {"a", "b"});
     expectRefused([&] { store.setLine(0, std::string(MAX_LINE_LENGTH + 1, 'x')); },
-                  FileEditorException::lineTooLong, false);
+                  FileEditorException::lineTooLong);
     store.setLine(0, kFull);  // exactly the limit is fine
 }
 
 TEST_F(LineEditLimitsTest, UndoFull) {
     setLines(store, {"a", "b", "c", "d"});
     test::fillUndo(store, MAX_UNDO_RECORDS);
-    expectRefused([&] { store.setLine(0, "x"); }, FileEditorException::undoFull, false);
+    expectRefused([&] { store.setLine(0, "x"); }, FileEditorException::undoFull);
 
     store.undoLog().clear(true);
     test::fillUndo(store, MAX_UNDO_RECORDS - 2);
-    expectRefused([&] { store.splitLine(0, 0, false); }, FileEditorException::undoFull, false);
+    expectRefused([&] { store.splitLine(0, 0, false); }, FileEditorException::undoFull);
     test::fillUndo(store, MAX_UNDO_RECORDS - 1);
-    expectRefused([&] { store.joinLines(0, false, 0, column); }, FileEditorException::undoFull, true);
+    expectRefused([&] { store.joinLines(0, false, 0, column); }, FileEditorException::undoFull);
     // vi join tests before it starts a new step.
-    expectRefused([&] { store.joinLines(0, true, 2, column); }, FileEditorException::undoFull, true);
+    expectRefused([&] { store.joinLines(0, true, 2, column); }, FileEditorException::undoFull);
 
     store.undoLog().clear(true);
     test::fillUndo(store, MAX_UNDO_RECORDS - 3);
     store.groupUndo = true;
-    expectRefused([&] { store.shiftRight(TextPos(0, 0), TextPos(0, 3)); }, FileEditorException::undoFull,
-                  true);
-    expectRefused([&] { store.shiftLeft(TextPos(0, 3), TextPos(0, 0), 4); }, FileEditorException::undoFull,
-                  true);
+    expectRefused([&] { store.shiftRight(TextPos(0, 0), TextPos(0, 3)); }, FileEditorException::undoFull);
+    expectRefused([&] { store.shiftLeft(TextPos(0, 3), TextPos(0, 0), 4); }, FileEditorException::undoFull);
     store.splitLine(0, 0, false);  // count + 2 below the limit: allowed
     EXPECT_EQ(store.undoLog().count(), MAX_UNDO_RECORDS - 1);
     test::fillUndo(store, MAX_UNDO_RECORDS);
-    expectRefused([&] { store.openLine(TextPos(0, 0), 'F', false); }, FileEditorException::undoFull, true);
+    expectRefused([&] { store.openLine(TextPos(0, 0), 'F', false); }, FileEditorException::undoFull);
     store.groupUndo = false;
 }
 
@@ -366,9 +367,8 @@ TEST_F(LineEditLimitsTest, SubstituteAllStopsWhenTheUndoLogIsFull) {
 
 TEST_F(LineEditLimitsTest, TooManyLines) {
     test::fillEmptyLines(store, MAX_LINES);
-    expectRefused([&] { store.splitLine(5, 0, false); }, FileEditorException::tooManyLines, false);
-    expectRefused([&] { store.openLine(TextPos(0, 5), 'B', true); }, FileEditorException::tooManyLines,
-                  false);
+    expectRefused([&] { store.splitLine(5, 0, false); }, FileEditorException::tooManyLines);
+    expectRefused([&] { store.openLine(TextPos(0, 5), 'B', true); }, FileEditorException::tooManyLines);
     int32_t unused = 0;
     store.joinLines(0, false, 0, unused);
     store.splitLine(0, 0, false);

@@ -412,9 +412,7 @@ TEST_F(YankBuffersTest, ManyLinesGoThroughInBatches) {
     EXPECT_EQ(store.line(store.count() - 1), ">");
 }
 
-// Every refusal changes nothing: not the text, the undo log, the marks or any buffer. Several
-// operations set `modified` before their checks, and those that start a new undo step clear the log
-// before them.
+// Every refusal changes nothing: not the text, the undo log, the marks, the modified flag or any buffer.
 class YankBufferLimitsTest : public YankBuffersTest {
 protected:
     // A buffer's mode, line count and last lines: enough to see it cleared, trimmed or added to.
@@ -426,7 +424,7 @@ protected:
             s.push_back(b->lines.line(i));
         return s;
     }
-    void expectRefused(const std::function<void()>& op, FileEditorException::Cause cause, bool setsModified) {
+    void expectRefused(const std::function<void()>& op, FileEditorException::Cause cause) {
         store.modified = false;
         const test::StoreState was = stateOf(store);
         const int ring = buffers.ringHead();
@@ -441,7 +439,7 @@ protected:
             EXPECT_EQ(e.cause(), cause);
         }
         EXPECT_TRUE(stateOf(store) == was) << "the store changed";
-        EXPECT_EQ(store.modified, setsModified);
+        EXPECT_FALSE(store.modified);
         EXPECT_EQ(buffers.ringHead(), ring);
         EXPECT_EQ(clipboard.setCount(), clips);
         for (char c = 'a'; c <= 'z'; ++c)
@@ -456,12 +454,12 @@ TEST_F(YankBufferLimitsTest, UndoFull) {
     store.groupUndo = true;
     test::fillUndo(store, MAX_UNDO_RECORDS - 12);  // three lines spanned and ten more: one too many
     expectRefused([&] { buffers.deleteText(store, TextPos(1, 0), TextPos(0, 2), 'K', true); },
-                  FileEditorException::undoFull, true);
+                  FileEditorException::undoFull);
     test::fillUndo(store, MAX_UNDO_RECORDS - 2);
-    expectRefused([&] { buffers.deleteLines(store, 0, 2, 'k', false); }, FileEditorException::undoFull, true);
+    expectRefused([&] { buffers.deleteLines(store, 0, 2, 'k', false); }, FileEditorException::undoFull);
     // Putting pushes one record a line: it must fit too.
     test::fillUndo(store, MAX_UNDO_RECORDS);
-    expectRefused([&] { put('k', TextPos(0, 0)); }, FileEditorException::undoFull, true);
+    expectRefused([&] { put('k', TextPos(0, 0)); }, FileEditorException::undoFull);
     store.groupUndo = false;
 }
 
@@ -470,25 +468,16 @@ TEST_F(YankBufferLimitsTest, LinesTooLong) {
     setLines(store, {a1500, "x", b1500});
     store.marks[0] = TextPos(0, 2);
     expectRefused([&] { buffers.deleteText(store, TextPos(1100, 0), TextPos(400, 2), 0, true); },
-                  FileEditorException::lineTooLong, true);
+                  FileEditorException::lineTooLong);
     buffers.yankText(store, TextPos(0, 0), TextPos(1000, 0), 'a');
     // Appending characters would make the buffer's last line too long.
     expectRefused([&] { buffers.yankText(store, TextPos(0, 2), TextPos(1049, 2), 'A'); },
-                  FileEditorException::lineTooLong, false);
+                  FileEditorException::lineTooLong);
     buffers.yankText(store, TextPos(0, 2), TextPos(1048, 2), 'A');
     EXPECT_EQ(named('a'), Lines{std::string(1000, 'a') + std::string(1048, 'b')});
 
-    // Put of one line: the record was due before the check and stays.
     setLines(store, {std::string(1001, 'c')});
-    store.modified = false;
-    try {
-        put('a', TextPos(5, 0));
-        FAIL() << "not refused";
-    } catch (const FileEditorException& e) {
-        EXPECT_EQ(e.cause(), FileEditorException::lineTooLong);
-    }
-    EXPECT_EQ(store.line(0), std::string(1001, 'c'));
-    EXPECT_EQ(recordsOf(store.undoLog()), "R0");
+    expectRefused([&] { put('a', TextPos(5, 0)); }, FileEditorException::lineTooLong);
 
     // Put over several lines checks its two ends before anything changes.
     setLines(store, {a1500, "x"});
@@ -496,14 +485,14 @@ TEST_F(YankBufferLimitsTest, LinesTooLong) {
     setLines(store, {"x", a1500});
     buffers.yankText(store, TextPos(0, 0), TextPos(1500, 1), 'n');
     setLines(store, {std::string(600, 'c')});
-    expectRefused([&] { put('m', TextPos(549, 0)); }, FileEditorException::lineTooLong, true);
-    expectRefused([&] { put('n', TextPos(0, 0)); }, FileEditorException::lineTooLong, true);
+    expectRefused([&] { put('m', TextPos(549, 0)); }, FileEditorException::lineTooLong);
+    expectRefused([&] { put('n', TextPos(0, 0)); }, FileEditorException::lineTooLong);
     put('m', TextPos(548, 0));
     EXPECT_EQ(store.lineLength(0), MAX_LINE_LENGTH);
 
     // A line from another program longer than a line can be is refused as well.
     clipboard.setByOtherProgram("a\r\n" + std::string(MAX_LINE_LENGTH + 1, 'z') + "\r\nb");
-    expectRefused([&] { put(0, TextPos(0, 0)); }, FileEditorException::lineTooLong, false);
+    expectRefused([&] { put(0, TextPos(0, 0)); }, FileEditorException::lineTooLong);
 }
 
 TEST_F(YankBufferLimitsTest, TooManyLinesAndFullBuffers) {
@@ -513,25 +502,24 @@ TEST_F(YankBufferLimitsTest, TooManyLinesAndFullBuffers) {
     setLines(store, {"a", "b", "c"});
     buffers.yankLines(store, 0, 0, 'F');  // the end line makes room for one
     EXPECT_EQ(buffers.named('f')->lines.count(), MAX_LINES + 1);
-    expectRefused([&] { buffers.yankLines(store, 0, 1, 'F'); }, FileEditorException::bufferFull, false);
+    expectRefused([&] { buffers.yankLines(store, 0, 1, 'F'); }, FileEditorException::bufferFull);
     expectRefused([&] { buffers.deleteText(store, TextPos(0, 0), TextPos(1, 0), 'F', false); },
-                  FileEditorException::bufferFull, true);
-    expectRefused([&] { buffers.deleteLines(store, 0, 0, 'F', false); }, FileEditorException::bufferFull,
-                  true);
+                  FileEditorException::bufferFull);
+    expectRefused([&] { buffers.deleteLines(store, 0, 0, 'F', false); }, FileEditorException::bufferFull);
     expectRefused([&] { buffers.yankText(store, TextPos(0, 0), TextPos(1, 0), 'F'); },
-                  FileEditorException::bufferFull, false);
-    expectRefused([&] { put('f', TextPos(0, 0)); }, FileEditorException::tooManyLines, true);
+                  FileEditorException::bufferFull);
+    expectRefused([&] { put('f', TextPos(0, 0)); }, FileEditorException::tooManyLines);
 
     // Clipboard text of more lines than a buffer may hold.
     std::string pairs;
     for (int32_t i = 0; i < MAX_LINES; ++i)
         pairs += "\r\n";
     clipboard.setByOtherProgram(pairs);
-    expectRefused([&] { put(0, TextPos(0, 0)); }, FileEditorException::bufferFull, false);
+    expectRefused([&] { put(0, TextPos(0, 0)); }, FileEditorException::bufferFull);
 
     buffers.yankText(store, TextPos(0, 0), TextPos(1, 0), 'g');
     test::fillEmptyLines(store, MAX_LINES);
-    expectRefused([&] { put('g', TextPos(0, 0)); }, FileEditorException::tooManyLines, true);
+    expectRefused([&] { put('g', TextPos(0, 0)); }, FileEditorException::tooManyLines);
 }
 
 }  // namespace

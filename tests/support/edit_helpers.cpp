@@ -16,6 +16,14 @@ std::string recordsOf(const UndoLog& log) {
     return out;
 }
 
+std::vector<std::string> recordsWithTexts(const UndoLog& log) {
+    std::vector<std::string> out;
+    for (int32_t i = 0; i < log.count(); ++i)
+        out.push_back(std::to_string(int(log.kind(i))) + ":" + std::to_string(log.lineOf(i)) + ":" +
+                      log.text(i));
+    return out;
+}
+
 void expectUndoRedo(LineStore& store, const Lines& before, const Lines& after) {
     ASSERT_TRUE(store.undo());
     store.checkInvariants();

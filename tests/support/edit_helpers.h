@@ -15,6 +15,9 @@ using Lines = std::vector<std::string>;
 // The kind and line of every record, e.g. "R0 I1 D1" (replaced, inserted, deleted).
 std::string recordsOf(const UndoLog& log);
 
+// Kind, line and saved text of every record, e.g. "0:3:abc", for comparing whole logs.
+std::vector<std::string> recordsWithTexts(const UndoLog& log);
+
 // One undo must give `before` back and a second one `after` again, the store sound each time.
 void expectUndoRedo(LineStore& store, const Lines& before, const Lines& after);
 

@@ -154,25 +154,4 @@ void FileEditor::shiftLines(TextPos a, bool right) {
     if (stopped) port_.message(stopped, "Error", Icon::error);
 }
 
-void FileEditor::keypadCommand(Key key) {
-    if (key == Key::keypadMultiply) {
-        // As vi Y: the caret line into the current buffer.
-        yankRange(true, caret);
-        insertOpen = false;
-    } else if (key == Key::keypadPlus) {
-        // As vi p: the current buffer after the caret.
-        clearSelection();
-        if (paste(1)) shared_.lastInsert = "p";
-    } else {
-        ChangeScope change(*this);
-        // A selection reaching below the caret line would be left pointing past the deleted line.
-        clearSelection();
-        insertOpen = false;
-        markChange(false, "i");
-        if (!deleteRange(caret, true, true)) return;
-        insertOpen = false;
-        change.commit();
-    }
-}
-
 }  // namespace qdx

@@ -13,6 +13,7 @@
 #include "shell/dialogs.h"
 #include "shell/editor_view.h"
 #include "shell/main_frame.h"
+#include "shell/printing.h"
 #include "shell/status_bar.h"
 
 namespace qdx {
@@ -160,15 +161,18 @@ void MainFrame::enableMenus() {
                    cmdDelete, cmdPaste, cmdSaveAll, cmdRefresh, cmdInfo, cmdUndoLine, cmdUndo}) {
         action(id)->setEnabled(has);
     }
-    // Searching, going to a line, printing and help have no operation yet.
-    for (int id : {cmdFind, cmdReplace, cmdFindNext, cmdFindPrevious, cmdMatchDelim, cmdGoToLine, cmdPrint,
+    // Searching, going to a line and help have no operation yet.
+    for (int id : {cmdFind, cmdReplace, cmdFindNext, cmdFindPrevious, cmdMatchDelim, cmdGoToLine,
                    cmdHelpContents, cmdHelpMenus, cmdHelpViReference, cmdHelpViOverview, cmdHelpRegex}) {
         action(id)->setEnabled(false);
     }
+    action(cmdPrint)->setEnabled(has && !shell_.printingDialog);
     rebuildRecentFiles();
     if (v) {
         FileEditor::EditMenu m;
-        guarded(*v, [&] { m = v->editor().enableEditMenu(); });
+        // A window being printed is disabled: its text must not change before the listing is done.
+        if (v->isEnabled()) guarded(*v, [&] { m = v->editor().enableEditMenu(); });
+        action(cmdRefresh)->setEnabled(v->isEnabled());
         action(cmdUndoLine)->setEnabled(m.undoLine);
         action(cmdUndo)->setEnabled(m.undo);
         action(cmdCut)->setEnabled(m.cutCopyDelete);
@@ -256,7 +260,7 @@ void MainFrame::enableContextMenu() {
 
 void MainFrame::editCommand(int id) {
     EditorView* v = activeEditor();
-    if (!v) return;
+    if (!v || !v->isEnabled()) return;
     FileEditor& ed = v->editor();
     SharedState& shared = *shell_.shared;
     if (id == cmdCut || id == cmdCopy || id == cmdPaste || id == cmdDelete) {
@@ -333,7 +337,7 @@ void MainFrame::runCommand(int id) {
             if (v) guarded(*v, [&] { saveAllFiles(*shell_.shared); });
             break;
         case cmdRefresh:
-            if (v) guarded(*v, [&] { v->editor().reloadFile(); });
+            if (v && v->isEnabled()) guarded(*v, [&] { v->editor().reloadFile(); });
             break;
         case cmdClose:
         case cmdCloseWindow:
@@ -374,6 +378,9 @@ void MainFrame::runCommand(int id) {
             break;
         case cmdFont:
             chooseFont();
+            break;
+        case cmdPrint:
+            if (v) guarded(*v, [&] { printEditor(*v, shell_); });
             break;
         case cmdAbout: {
             AboutDialog about(QString::fromStdString(settings_.path()), this);

@@ -12,6 +12,7 @@
 #include "editor/guard.h"
 #include "shell/dialogs.h"
 #include "shell/editor_view.h"
+#include "shell/help_window.h"
 #include "shell/main_frame.h"
 #include "shell/printing.h"
 #include "shell/status_bar.h"
@@ -161,9 +162,8 @@ void MainFrame::enableMenus() {
                    cmdDelete, cmdPaste, cmdSaveAll, cmdRefresh, cmdInfo, cmdUndoLine, cmdUndo}) {
         action(id)->setEnabled(has);
     }
-    // Searching, going to a line and help have no operation yet.
-    for (int id : {cmdFind, cmdReplace, cmdFindNext, cmdFindPrevious, cmdMatchDelim, cmdGoToLine,
-                   cmdHelpContents, cmdHelpMenus, cmdHelpViReference, cmdHelpViOverview, cmdHelpRegex}) {
+    // Searching and going to a line have no operation yet.
+    for (int id : {cmdFind, cmdReplace, cmdFindNext, cmdFindPrevious, cmdMatchDelim, cmdGoToLine}) {
         action(id)->setEnabled(false);
     }
     action(cmdPrint)->setEnabled(has && !shell_.printingDialog);
@@ -382,6 +382,13 @@ void MainFrame::runCommand(int id) {
         case cmdPrint:
             if (v) guarded(*v, [&] { printEditor(*v, shell_); });
             break;
+        case cmdHelpContents:
+        case cmdHelpMenus:
+        case cmdHelpViReference:
+        case cmdHelpViOverview:
+        case cmdHelpRegex:
+            showHelp(id);
+            break;
         case cmdAbout: {
             AboutDialog about(QString::fromStdString(settings_.path()), this);
             about.exec();
@@ -460,6 +467,14 @@ void MainFrame::arrange(bool rows) {
             sub->setGeometry(i * w, 0, i == n - 1 ? area.width() - i * w : w, area.height());
         }
     }
+}
+
+void MainFrame::showHelp(int topic) {
+    if (!help_) help_ = new HelpWindow(this);
+    help_->showTopic(topic);
+    help_->show();
+    help_->raise();
+    help_->activateWindow();
 }
 
 void MainFrame::showInfo() {

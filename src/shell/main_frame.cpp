@@ -15,6 +15,7 @@
 #include "editor/guard.h"
 #include "shell/dialogs.h"
 #include "shell/editor_view.h"
+#include "shell/help_window.h"
 #include "shell/placement.h"
 #include "shell/status_bar.h"
 
@@ -367,6 +368,7 @@ void MainFrame::closeEvent(QCloseEvent* e) {
     // The windows go with the frame without asking again.
     closing_ = true;
     shell_.closingDown = true;
+    if (help_) help_->close();
     e->accept();
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/settings.h"
+#include "shell/help_window.h"
 #include "shell/shell_state.h"
 
 class QMdiSubWindow;
@@ -120,6 +121,10 @@ public:
     // the user answer questions now.
     bool endOfSession(bool mayAsk);
 
+    // Opens the help window at `topic`, the number of a Help menu command (143: regular expressions).
+    void showHelp(int topic);
+    HelpWindow* helpWindow() const { return help_; }
+
     // Shows `path` at the 1-based `line` for another program.
     void jumpTo(const std::string& path, int32_t line);
 
@@ -166,6 +171,7 @@ private:
     QMenu* windowMenu_ = nullptr;
     QMenu* context_ = nullptr;
     QAction* contextUndo_ = nullptr;
+    QPointer<HelpWindow> help_;
     std::map<int, QAction*> actions_;
     std::vector<QAction*> windowItems_;
     bool placedOnScreen_ = false;

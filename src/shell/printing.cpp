@@ -1,20 +1,18 @@
 #include "shell/printing.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 
 #include "editor/print_layout.h"
@@ -47,6 +45,8 @@ public:
 
     // True when every line went to the printer.
     bool run();
+    // Whether the printer was opened: until then a file printed to is as it was.
+    bool begun() const { return begun_; }
 
 private:
     bool printLines(QPainter& painter);
@@ -58,11 +58,13 @@ private:
     QPrinter& printer_;
     PrintCancelDialog& dialog_;
     QElapsedTimer sinceTurn_;
+    bool begun_ = false;
 };
 
 bool ListingJob::run() {
     QPainter painter;
     if (!takeTurns() || !painter.begin(&printer_)) return false;
+    begun_ = true;
     // What an unfinished listing wrote is dropped by the caller: the file goes, nothing is spooled.
     return printLines(painter) && painter.end();
 }
@@ -196,9 +198,10 @@ int printEditor(EditorView& view, ShellState& shell, const PrinterChoice& choose
         ~Clear() { shell.printingDialog = nullptr; }
     } clear{shell};
     dialog.show();
-    bool printed = ListingJob(view, shell, spooled ? *spooled : printer, dialog).run();
+    ListingJob job(view, shell, spooled ? *spooled : printer, dialog);
+    bool printed = job.run();
     if (printed && spooled) printed = spool(printer, spoolFile.path, printer.docName());
-    if (printed) unfinished.path.clear();
+    if (printed || !job.begun()) unfinished.path.clear();
     return printed || dialog.cancelled() ? 1 : 0;
 }
 

@@ -244,6 +244,14 @@ TEST_F(Printing, CancelStopsTheJob) {
     EXPECT_EQ(shell.printingDialog, nullptr);
 }
 
+// Cancelled before the printer was opened, a file printed to stays as it was.
+TEST_F(Printing, AFileIsLeftAloneUntilTheListingBegins) {
+    test::writeBytes(pdfPath, "kept");
+    EditorView* v = openText("short.txt", numberedLines(3));
+    EXPECT_EQ(printToFile(v, pdfPath, [&] { shell.printingDialog->cancel(); }), 1);
+    EXPECT_EQ(test::readBytes(pdfPath), "kept");
+}
+
 // For a printer, the listing is written to a file of its own and handed over only when complete; a
 // cancelled one is never handed over, and the file goes either way.
 TEST_F(Printing, APrinterGetsOnlyAFinishedListing) {

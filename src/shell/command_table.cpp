@@ -7,9 +7,11 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include "editor/guard.h"
 #include "shell/dialogs.h"
 #include "shell/editor_view.h"
 #include "shell/main_frame.h"
+#include "shell/printing.h"
 
 namespace qdx {
 namespace {
@@ -99,6 +101,16 @@ void showAbout(MainFrame& f) {
     about.exec();
 }
 
+void printActive(MainFrame& f) {
+    if (EditorView* v = f.activeEditor()) guarded(*v, [&] { printEditor(*v, f.shell()); });
+}
+
+// The help window at the topic whose number is the command's.
+template <int Topic>
+void showHelpTopic(MainFrame& f) {
+    f.showHelp(Topic);
+}
+
 void nextWindow(MainFrame& f) {
     EditorView* v = f.activeEditor();
     if (!v) return;
@@ -175,7 +187,7 @@ const CommandRow kRows[] = {
     windowRow(Menu::file, cmdInfo, "&Info...\tCtrl+G", Qt::CTRL | Qt::Key_G, editor,
               onActive<&FileEditor::showInfo>),
     separator(Menu::file),
-    unbuiltRow(Menu::file, cmdPrint, "&Print..."),
+    frameRow(Menu::file, cmdPrint, "&Print...", kNoKey, When::printable, printActive),
     separator(Menu::file),
     frameRow(Menu::file, cmdExit, "E&xit", kNoKey, When::always, exitProgram),
     separator(Menu::file),  // the recently used files follow
@@ -223,11 +235,15 @@ const CommandRow kRows[] = {
     frameRow(Menu::window, cmdTileColumns, "&Tile as Columns", kNoKey, editor, tile<false>),
     frameRow(Menu::window, cmdCascade, "&Cascade", kNoKey, editor, cascade),
 
-    unbuiltRow(Menu::help, cmdHelpContents, "&Contents\tF1", QKeyCombination(Qt::Key_F1)),
-    unbuiltRow(Menu::help, cmdHelpMenus, "&Menu Commands"),
-    unbuiltRow(Menu::help, cmdHelpViReference, "VI &Reference"),
-    unbuiltRow(Menu::help, cmdHelpViOverview, "VI &Overview"),
-    unbuiltRow(Menu::help, cmdHelpRegex, "Regular &Expressions"),
+    frameRow(Menu::help, cmdHelpContents, "&Contents\tF1", QKeyCombination(Qt::Key_F1), When::always,
+             showHelpTopic<cmdHelpContents>),
+    frameRow(Menu::help, cmdHelpMenus, "&Menu Commands", kNoKey, When::always, showHelpTopic<cmdHelpMenus>),
+    frameRow(Menu::help, cmdHelpViReference, "VI &Reference", kNoKey, When::always,
+             showHelpTopic<cmdHelpViReference>),
+    frameRow(Menu::help, cmdHelpViOverview, "VI &Overview", kNoKey, When::always,
+             showHelpTopic<cmdHelpViOverview>),
+    frameRow(Menu::help, cmdHelpRegex, "Regular &Expressions", kNoKey, When::always,
+             showHelpTopic<cmdHelpRegex>),
     separator(Menu::help),
     frameRow(Menu::help, cmdAbout, "&About Quendrix...", kNoKey, When::always, showAbout),
 
@@ -297,8 +313,10 @@ const char* menuTitle(Menu menu) {
     }
 }
 
-bool applies(When when, const FileEditor::EditMenu* edit) {
-    switch (when) {
+bool applies(const CommandRow& row, const CommandState& state) {
+    if (row.onWindow && !state.windowEnabled) return false;
+    const FileEditor::EditMenu* edit = state.edit ? &*state.edit : nullptr;
+    switch (row.when) {
         case When::always:
             return true;
         case When::withEditor:
@@ -311,6 +329,8 @@ bool applies(When when, const FileEditor::EditMenu* edit) {
             return edit && edit->cutCopyDelete;
         case When::clipboardText:
             return edit && edit->paste;
+        case When::printable:
+            return edit && state.windowEnabled && !state.printing;
         case When::notBuilt:
             return false;
     }

@@ -5,6 +5,7 @@
 
 #include <QKeyCombination>
 #include <cstddef>
+#include <optional>
 
 #include "editor/file_editor.h"
 
@@ -81,6 +82,7 @@ enum class When {
     undoable,       // the active window has a change to undo
     selection,      // the active window has a selection
     clipboardText,  // there is an active window and the clipboard holds text
+    printable,      // there is an active window and no print job runs
     notBuilt,       // the command has no operation yet
 };
 
@@ -111,7 +113,15 @@ CommandRows frameCommands();
 const CommandRow* findCommand(int id);
 // The title of a popup.
 const char* menuTitle(Menu menu);
-// Whether a row with `when` applies; `edit` is the active window's state, if there is one.
-bool applies(When when, const FileEditor::EditMenu* edit);
+// What the rules of the rows depend on.
+struct CommandState {
+    std::optional<FileEditor::EditMenu> edit;  // the active window's state, if there is one
+    bool windowEnabled = true;                 // false while the active window is being printed
+    bool printing = false;                     // a print job runs
+};
+
+// Whether a row applies. A window being printed takes no command of its own: its text must not change
+// before the listing is done.
+bool applies(const CommandRow& row, const CommandState& state);
 
 }  // namespace qdx

@@ -99,21 +99,25 @@ void MainFrame::buildWindowList() {
     }
 }
 
-std::optional<FileEditor::EditMenu> MainFrame::activeEditMenu() {
+CommandState MainFrame::commandState() {
+    CommandState state;
+    state.printing = shell_.printingDialog != nullptr;
     EditorView* v = activeEditor();
-    if (!v) return std::nullopt;
+    if (!v) return state;
+    state.windowEnabled = v->isEnabled();
     FileEditor::EditMenu m;
-    guarded(*v, [&] { m = v->editor().enableEditMenu(); });
-    return m;
+    if (state.windowEnabled) guarded(*v, [&] { m = v->editor().enableEditMenu(); });
+    state.edit = m;
+    return state;
 }
 
 void MainFrame::enableMenus() {
     if (isMinimized()) return;
-    const std::optional<FileEditor::EditMenu> edit = activeEditMenu();
+    const CommandState state = commandState();
     for (const CommandRow& row : frameCommands()) {
         QAction* a = row.isSeparator() || row.menu == Menu::recent ? nullptr : action(row.id);
         if (!a) continue;
-        a->setEnabled(applies(row.when, edit ? &*edit : nullptr));
+        a->setEnabled(applies(row, state));
         if (row.preference) a->setChecked(shell_.shared->prefs.*row.preference);
     }
     rebuildRecentFiles();
@@ -177,9 +181,9 @@ QMenu* MainFrame::contextMenu() {
 }
 
 void MainFrame::enableContextMenu() {
-    const std::optional<FileEditor::EditMenu> edit = activeEditMenu();
+    const CommandState state = commandState();
     for (const auto& [row, a] : contextItems_)
-        a->setEnabled(applies(row->when, edit ? &*edit : nullptr));
+        a->setEnabled(applies(*row, state));
 }
 
 void MainFrame::command(int id) {
@@ -196,8 +200,17 @@ void MainFrame::runCommand(int id) {
     }
     if (row->onFrame) row->onFrame(*this);
     if (row->onWindow) {
-        if (EditorView* v = activeEditor()) guarded(*v, [&] { row->onWindow(v->editor()); });
+        EditorView* v = activeEditor();
+        if (v && v->isEnabled()) guarded(*v, [&] { row->onWindow(v->editor()); });
     }
+}
+
+void MainFrame::showHelp(int topic) {
+    if (!help_) help_ = new HelpWindow(this);
+    help_->showTopic(topic);
+    help_->show();
+    help_->raise();
+    help_->activateWindow();
 }
 
 }  // namespace qdx

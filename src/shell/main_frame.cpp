@@ -16,6 +16,7 @@
 #include "platform/backups.h"
 #include "shell/dialogs.h"
 #include "shell/editor_view.h"
+#include "shell/help_window.h"
 #include "shell/placement.h"
 #include "shell/status_bar.h"
 
@@ -400,6 +401,7 @@ void MainFrame::closeEvent(QCloseEvent* e) {
     // The windows go with the frame without asking again.
     closing_ = true;
     shell_.closingDown = true;
+    if (help_) help_->close();
     e->accept();
 }
 

@@ -13,6 +13,7 @@
 
 #include "platform/settings.h"
 #include "shell/command_table.h"
+#include "shell/help_window.h"
 #include "shell/shell_state.h"
 
 class QMdiSubWindow;
@@ -73,6 +74,10 @@ public:
     // the user answer questions now.
     bool endOfSession(bool mayAsk);
 
+    // Opens the help window at `topic`, the number of a Help menu command (143: regular expressions).
+    void showHelp(int topic);
+    HelpWindow* helpWindow() const { return help_; }
+
     // Shows `path` at the 1-based `line` for another program.
     void jumpTo(const std::string& path, int32_t line);
 
@@ -104,7 +109,7 @@ private:
     void buildMenus();
     void buildWindowList();
     // The active window's Edit menu state; none without an active window.
-    std::optional<FileEditor::EditMenu> activeEditMenu();
+    CommandState commandState();
     void enableContextMenu();
     void rebuildRecentFiles();
     // An action on `to` that runs command `id`, with `key` as its shortcut if it has one.
@@ -122,6 +127,7 @@ private:
     QMenu* windowMenu_ = nullptr;
     QMenu* context_ = nullptr;
     std::vector<std::pair<const CommandRow*, QAction*>> contextItems_;
+    QPointer<HelpWindow> help_;
     std::map<int, QAction*> actions_;  // the menu bar's items and the keys without an item
     std::vector<QAction*> windowItems_;
     bool placedOnScreen_ = false;

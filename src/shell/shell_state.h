@@ -13,6 +13,7 @@
 namespace qdx {
 
 class MainFrame;
+class PrintCancelDialog;
 
 // A message box with `caption` as its title. A caption too long for a title bar, or naming a file, is
 // also shown in full inside the box.
@@ -36,6 +37,8 @@ struct ShellState {
     MainFrame* frame = nullptr;
     // The program is ending: windows close without asking again.
     bool closingDown = false;
+    // The dialog of the print job that is running; one job at a time.
+    PrintCancelDialog* printingDialog = nullptr;
     // When set, message boxes are answered by it instead of being shown (for tests).
     std::function<Answer(const std::string& text, const std::string& caption, Icon icon, Buttons buttons)>
         answerMessages;

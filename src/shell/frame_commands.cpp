@@ -266,19 +266,19 @@ void MainFrame::editCommand(int id) {
     guarded(*v, [&] {
         switch (id) {
             case cmdCut:
-                ed.deleteSelection(true);
+                ed.deleteSelection(KeepText::yes);
                 break;
             case cmdCopy:
                 ed.yankSelection();
                 break;
             case cmdPaste:
-                ed.paste(0);
+                ed.paste(PutWhere::before);
                 break;
             case cmdDelete:
-                ed.deleteSelection(false);
+                ed.deleteSelection(KeepText::no);
                 break;
             case cmdCtxDelete:
-                ed.deleteSelection(true);
+                ed.deleteSelection(KeepText::yes);
                 break;
             case cmdCtxYank:
                 ed.yankSelection();
@@ -286,7 +286,7 @@ void MainFrame::editCommand(int id) {
             case cmdPut:
                 // As vi p: the current buffer after the caret.
                 ed.clearSelection();
-                ed.paste(1);
+                ed.paste(PutWhere::after);
                 shared.lastInsert = "p";
                 break;
             case cmdUndoLine:
@@ -297,7 +297,8 @@ void MainFrame::editCommand(int id) {
                 break;
             case cmdShiftLeft:
             case cmdShiftRight:
-                if (ed.hasSelection()) ed.shiftLines(ed.anchor, id == cmdShiftRight);
+                if (ed.hasSelection())
+                    ed.shiftLines(ed.anchor, id == cmdShiftRight ? Shift::right : Shift::left);
                 break;
             default:
                 break;

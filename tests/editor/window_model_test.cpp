@@ -107,7 +107,7 @@ TEST(WindowModel, PagingInAWindowOfOneOrTwoRowsMovesByALine) {
 TEST(WindowModel, CaretOutOfViewIsParkedOutsideTheWindow) {
     EditorHarness h;
     manyLines(h, 300);
-    h.ed.gotoLine(120, false, true);
+    h.ed.gotoLine(120, Move::endInsert);
     h.ed.placeCaret();
     EXPECT_EQ(h.port.caretY, (h.ed.visibleRows + 4) * 16 + 3);
     EXPECT_EQ(h.port.status.back(), StatusField::position);  // the position is shown all the same

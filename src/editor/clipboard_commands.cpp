@@ -113,25 +113,4 @@ void FileEditor::shiftLines(TextPos a, Shift way) {
     if (stopped) refuse(Operation::shift, *stopped);
 }
 
-void FileEditor::keypadCommand(Key key) {
-    if (key == Key::keypadMultiply) {
-        // As vi Y: the caret line into the current buffer.
-        yankRange(RangeKind::lines, caret);
-        insertOpen = false;
-    } else if (key == Key::keypadPlus) {
-        // As vi p: the current buffer after the caret.
-        clearSelection();
-        if (paste(PutWhere::after)) shared_.lastInsert = "p";
-    } else {
-        ChangeScope change(*this);
-        // A selection reaching below the caret line would be left pointing past the deleted line.
-        clearSelection();
-        insertOpen = false;
-        markChange(false, "i");
-        if (!deleteRange(caret, RangeKind::lines, KeepText::yes)) return;
-        insertOpen = false;
-        change.commit();
-    }
-}
-
 }  // namespace qdx

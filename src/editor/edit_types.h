@@ -6,24 +6,31 @@
 
 namespace qdx {
 
-// How a caret move treats what the caret leaves behind. Flags, combined with |.
-enum class Move : unsigned {
-    plain = 0,
+// How a caret move treats what the caret leaves behind: flags, combined with |. (A class with hidden
+// friends, so that its | hides no other | from code in this namespace.)
+class Move {
+public:
+    static const Move plain;
     // The previous-context mark takes the place the caret leaves.
-    remember = 1u << 0,
+    static const Move remember;
     // A move to another line closes the recorded change (every move but a line break's).
-    endInsert = 1u << 1,
+    static const Move endInsert;
     // The store changed under the working line: it is read again before the caret moves. The caller
     // has made the working line clean first, so that nothing stale is written back.
-    reload = 1u << 2,
+    static const Move reload;
+
+    friend constexpr Move operator|(Move a, Move b) { return Move(a.bits_ | b.bits_); }
+    friend constexpr bool has(Move set, Move flag) { return (set.bits_ & flag.bits_) != 0; }
+
+private:
+    constexpr explicit Move(unsigned bits) : bits_(bits) {}
+    unsigned bits_;
 };
 
-constexpr Move operator|(Move a, Move b) {
-    return static_cast<Move>(static_cast<unsigned>(a) | static_cast<unsigned>(b));
-}
-constexpr bool has(Move set, Move flag) {
-    return (static_cast<unsigned>(set) & static_cast<unsigned>(flag)) != 0;
-}
+inline constexpr Move Move::plain{0};
+inline constexpr Move Move::remember{1u << 0};
+inline constexpr Move Move::endInsert{1u << 1};
+inline constexpr Move Move::reload{1u << 2};
 
 // Where on its line a caret move puts the caret, and what becomes of the goal cell of vertical moves.
 struct Column {

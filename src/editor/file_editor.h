@@ -221,6 +221,30 @@ public:
     // Shifts the lines from the line of `a` to the caret line one level.
     void shiftLines(TextPos a, Shift way);
 
+    // --- Frame commands on this window (window_commands.cpp) ---
+    // What the frame's menus, context menu and keys do to the active window. Undo and Undo Line are
+    // undoChange() and undoLine().
+    // The Edit menu's Cut, Copy, Paste and Delete: the menu always works with the clipboard, so each
+    // makes it the current buffer first.
+    void menuCut();
+    void menuCopy();
+    void menuPaste();
+    void menuDelete();
+    // The buffer yank, put and cut use from now on: a letter, an upper-case letter to append to it, or
+    // 0 for the clipboard.
+    void chooseBuffer(char name);
+    // As vi p (the context menu's Put, keypad +): the current buffer goes in after the caret.
+    void putAfterCaret();
+    // As vi Y (keypad *): the caret line into the current buffer.
+    void yankCaretLine();
+    // As vi dd (keypad -): the caret line into the current buffer and out of the text.
+    void deleteCaretLine();
+    // The context menu's Shift << and >>: the lines from the selection's anchor to the caret.
+    void shiftSelection(Shift way);
+    // Info: the file's size in bytes (with its line ends as saved) and in lines.
+    std::string infoText();
+    void showInfo();
+
     // --- Keyboard ---
     // A key went down. True when the character it types must be discarded.
     bool keyDown(Key key, Modifiers mods);
@@ -246,7 +270,6 @@ private:
     bool mayReplaceIncomplete(const std::string& path);
     void titleByFileState(const std::string& shownPath);
     void resetAfterLoad();
-    void keypadCommand(Key key);
     // The caret keys, one function per pair; `dir` is -1 for the first of the pair, 1 for the second.
     void pageKey(int dir, bool ctrl);
     void homeKey(int dir, bool ctrl);

@@ -10,8 +10,15 @@ namespace qdx {
 bool FileEditor::keyDown(Key key, Modifiers mods) {
     if (port_.isMinimized()) return false;
     if (key != Key::home) homeToggle = 0;
+    // The keypad's line commands, for a window the frame's keys do not reach first.
     if (key == Key::keypadMultiply || key == Key::keypadPlus || key == Key::keypadMinus) {
-        keypadCommand(key);
+        if (key == Key::keypadMultiply) {
+            yankCaretLine();
+        } else if (key == Key::keypadPlus) {
+            putAfterCaret();
+        } else {
+            deleteCaretLine();
+        }
         return true;  // the character the key types is not typed
     }
     if (viMode) return interpreter_ && interpreter_->keyDown(key, mods);

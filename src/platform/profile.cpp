@@ -12,6 +12,7 @@
 #include "platform/file_io.h"
 #include "platform/paths.h"
 #include "platform/private_dir.h"
+#include "platform/replace_file.h"
 
 namespace qdx {
 namespace {
@@ -109,29 +110,13 @@ std::optional<std::string> rewriteTarget(const std::string& path) {
 
 bool replaceAtomically(const std::string& path, const std::string& bytes) {
     const std::optional<std::string> to = rewriteTarget(path);
-    if (!to) return false;
-    const std::string& target = *to;
-    const std::string dir = directoryOf(target);
-    if (!makeFolders(dir)) return false;
-
-    mode_t mode = 0600;
+    if (!to || !makeFolders(directoryOf(*to))) return false;
     struct stat st;
-    if (stat(target.c_str(), &st) == 0) mode = st.st_mode & 07777;
-
-    std::string templ = dir + "/." + target.substr(target.rfind('/') + 1) + ".XXXXXX";
-    std::vector<char> name(templ.begin(), templ.end());
-    name.push_back('\0');
-    int fd = mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0) return false;
-    bool ok =
-        writeAll(fd, bytes.data(), bytes.size()) && (mode == 0600 || fchmod(fd, mode) == 0) && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    if (!ok || rename(name.data(), target.c_str()) != 0) {
-        unlink(name.data());
-        return false;
-    }
-    syncFolder(dir);  // the rename itself reaches the disk with the folder
-    return true;
+    const bool exists = stat(to->c_str(), &st) == 0;
+    FileIdentity written;
+    return replaceFile(
+        *to, exists ? &st : nullptr, 0600,
+        [&bytes](int fd) { return writeAll(fd, bytes.data(), bytes.size()); }, written);
 }
 
 }  // namespace
@@ -262,17 +247,17 @@ ProfileFile::ProfileFile(std::string path) : path_(std::move(path)) {}
 std::optional<ProfileText> ProfileFile::load() const {
     if (path_.empty()) return ProfileText();
     // Non-blocking, so that a pipe put where the profile should be cannot hang the editor.
-    int fd = open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
+    FileHandle file(open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (file.get() < 0) {
         if (errno == ENOENT || errno == ENOTDIR) return ProfileText();
         return std::nullopt;
     }
     std::string bytes;
     struct stat st;
-    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    bool ok = fstat(file.get(), &st) == 0 && S_ISREG(st.st_mode);
     char buf[8192];
     while (ok) {
-        ssize_t n = read(fd, buf, sizeof buf);
+        ssize_t n = read(file.get(), buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             ok = n == 0;
@@ -280,7 +265,6 @@ std::optional<ProfileText> ProfileFile::load() const {
         }
         bytes.append(buf, static_cast<size_t>(n));
     }
-    close(fd);
     if (!ok) return std::nullopt;
     return ProfileText(bytes);
 }

@@ -84,18 +84,18 @@ TempDir::TempDir(const std::string& base) {
     sweepStale(runs);
     path_ = makeRunFolder(runs);
     std::string lock = path_ + "/" + kLockName;
-    lockFd_ = open(lock.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (lockFd_ < 0 || flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
+    lock_.reset(open(lock.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (lock_.get() < 0 || flock(lock_.get(), LOCK_EX | LOCK_NB) != 0) {
         int err = errno;
-        if (lockFd_ >= 0) close(lockFd_);
+        lock_.reset(-1);
         removeRunFolder(path_);
         throw TempFileError("cannot lock the temporary folder " + path_ + ": " + std::strerror(err));
     }
 }
 
+// The lock goes after the folder, so that no sweep of another run takes the folder while it is removed.
 TempDir::~TempDir() {
     removeRunFolder(path_);
-    if (lockFd_ >= 0) close(lockFd_);
 }
 
 std::string TempDir::createFile() {
@@ -126,12 +126,10 @@ int TempDir::sweepStale(const std::string& runs) {
         if (lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid()) continue;
         if (now - st.st_mtime < kGraceSeconds && now - st.st_ctime < kGraceSeconds) continue;
         std::string lock = dir + "/" + kLockName;
-        int fd = open(lock.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
-        if (fd >= 0) {
-            const bool stale = flock(fd, LOCK_EX | LOCK_NB) == 0;
-            const bool gone = stale && removeRunFolder(dir);
-            close(fd);
-            removed += gone;
+        FileHandle held(open(lock.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
+        if (held.get() >= 0) {
+            const bool stale = flock(held.get(), LOCK_EX | LOCK_NB) == 0;
+            removed += stale && removeRunFolder(dir);
         } else if (errno == ENOENT) {
             removed += removeRunFolder(dir);  // a run that died before it could take its lock
         }

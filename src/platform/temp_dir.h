@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "platform/file_io.h"
+
 namespace qdx {
 
 class TempDir {
@@ -39,7 +41,7 @@ public:
 
 private:
     std::string path_;
-    int lockFd_ = -1;
+    FileHandle lock_;
 };
 
 // Deletes a file; a file that is already gone is not an error.

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/file_io.h"
 #include "platform/paths.h"
 #include "shell/jump_request.h"
 
@@ -26,20 +27,6 @@ using Clock = std::chrono::steady_clock;
 JumpOutcome failure(std::string message) {
     return {1, std::move(message)};
 }
-
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd() {
-        if (fd_ >= 0) close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 // Waits until `fd` is ready for `events` or the deadline passes.
 bool waitFor(int fd, short events, Clock::time_point deadline) {
@@ -83,7 +70,7 @@ JumpOutcome sendJump(const std::string& dir, const std::string& path, int32_t li
         return failure("the socket path is too long: " + socketPath);
     std::memcpy(addr.sun_path, socketPath.c_str(), socketPath.size() + 1);
 
-    Fd fd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    FileHandle fd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
     if (fd.get() < 0) return failure(std::string("cannot create a socket: ") + std::strerror(errno));
     if (connect(fd.get(), reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0) {
         switch (errno) {

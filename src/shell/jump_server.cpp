@@ -33,7 +33,7 @@ JumpServer::JumpServer(QObject* parent) : QObject(parent), allowedUid_(geteuid()
 JumpServer::~JumpServer() {
     // Closing removes the socket file; only then may another instance take the lock and bind anew.
     delete server_;
-    if (lockFd_ >= 0) close(lockFd_);
+    lock_.reset(-1);
 }
 
 bool JumpServer::isListening() const {
@@ -54,15 +54,14 @@ JumpServer::Start JumpServer::start(const std::string& dir) {
     }
 
     const std::string lockPath = jumpLockPath(dir);
-    lockFd_ = open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (lockFd_ < 0) {
+    lock_.reset(open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (lock_.get() < 0) {
         complain(refused + "cannot open " + lockPath + ": " + std::strerror(errno));
         return Start::failed;
     }
-    if (flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
+    if (flock(lock_.get(), LOCK_EX | LOCK_NB) != 0) {
         const int err = errno;
-        close(lockFd_);
-        lockFd_ = -1;
+        lock_.reset(-1);
         if (err == EWOULDBLOCK) return Start::otherInstance;
         complain(refused + "cannot lock " + lockPath + ": " + std::strerror(err));
         return Start::failed;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/file_io.h"
 #include "shell/jump_request.h"
 
 class QLocalServer;
@@ -49,7 +50,7 @@ private:
     void carryOut(int32_t line);
 
     QLocalServer* server_ = nullptr;
-    int lockFd_ = -1;
+    FileHandle lock_;
     std::string socketPath_;
     uid_t allowedUid_;
     int readTimeoutMs_ = 5000;

@@ -117,6 +117,13 @@ std::vector<EditorView*> MainFrame::views() const {
     return out;
 }
 
+EditorView* MainFrame::viewShowing(const FileEditor* editor) const {
+    for (EditorView* v : views()) {
+        if (&v->editor() == editor) return v;
+    }
+    return nullptr;
+}
+
 Qt::WindowStates MainFrame::newWindowShowState() const {
     QMdiSubWindow* sub = mdi_->currentSubWindow();
     if (!sub || sub->isMaximized() || sub->isMinimized()) return Qt::WindowMaximized;
@@ -218,9 +225,7 @@ bool MainFrame::checkAlreadyOpen(const std::string& path) {
     EditorView* found = nullptr;
     for (FileEditor* e : shell_.shared->editors()) {
         if (e->fileName == canonical) {
-            for (EditorView* v : views()) {
-                if (&v->editor() == e) found = v;
-            }
+            found = viewShowing(e);
             break;
         }
     }
@@ -253,9 +258,7 @@ void MainFrame::jumpToNow(const std::string& path, int32_t line) {
     EditorView* view = nullptr;
     for (FileEditor* e : shell_.shared->editors()) {
         if (e->fileName != path) continue;
-        for (EditorView* v : views()) {
-            if (&v->editor() == e) view = v;
-        }
+        view = viewShowing(e);
         break;
     }
     if (view) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/settings.h"
+#include "shell/command_table.h"
 #include "shell/shell_state.h"
 
 class QMdiSubWindow;
@@ -25,69 +26,21 @@ class StatusBar;
 class MainFrame : public QMainWindow {
     Q_OBJECT
 public:
-    // Command numbers of the menu items and keys.
-    enum Command {
-        cmdExit = 100,
-        cmdOpen = 101,
-        cmdTileRows = 102,
-        cmdTileColumns = 103,
-        cmdCascade = 104,
-        cmdUndoLine = 105,
-        cmdAbout = 106,
-        cmdSave = 107,
-        cmdClose = 108,
-        cmdCut = 109,
-        cmdCopy = 110,
-        cmdPaste = 111,
-        cmdDelete = 112,
-        cmdFind = 113,
-        cmdReplace = 114,
-        cmdFindNext = 115,
-        cmdFindPrevious = 116,
-        cmdAutoIndent = 117,
-        cmdViNever = 119,
-        cmdViDefault = 120,
-        cmdNew = 121,
-        cmdSaveAs = 122,
-        cmdUndo = 123,
-        cmdInfo = 124,
-        cmdMatchDelim = 125,
-        cmdTabWidth = 126,
-        cmdRecentFirst = 127,
-        cmdRecentLast = 132,
-        cmdRefresh = 137,
-        cmdFont = 138,
-        cmdHelpContents = 139,
-        cmdHelpMenus = 140,
-        cmdHelpViReference = 141,
-        cmdHelpViOverview = 142,
-        cmdHelpRegex = 143,
-        cmdPrint = 144,
-        cmdConfirmRefresh = 145,
-        cmdMouseExitsVi = 146,
-        cmdAllowDuplicates = 147,
-        cmdSaveAll = 148,
-        cmdGoToLine = 149,
-        cmdCtxDelete = 201,
-        cmdCtxYank = 202,
-        cmdPut = 203,
-        cmdBufferA = 204,
-        cmdAppendA = 209,
-        cmdBufferClipboard = 214,
-        cmdShiftLeft = 215,
-        cmdShiftRight = 216,
-        cmdNextWindow = 300,
-        cmdCloseWindow = 0xFFFF,
-    };
+    // The numbers of the menu items and keys (command_table.h).
+    using Command = FrameCommand;
 
     // `commandLineEmpty` decides whether the remembered frame position is used.
     MainFrame(ShellState& shell, Settings& settings, bool commandLineEmpty);
     ~MainFrame() override;
 
+    ShellState& shell() { return shell_; }
+    Settings& settings() { return settings_; }
     QMdiArea* mdiArea() const { return mdi_; }
     StatusBar* statusStrip() const { return status_; }
     EditorView* activeEditor() const;
     std::vector<EditorView*> views() const;
+    // The view that shows `editor`; null when none does.
+    EditorView* viewShowing(const FileEditor* editor) const;
 
     // A new window for `path` with the caret on `caretLine` and `topLine` at the top, shown `state`.
     // Null, after telling the user, when memory runs out.
@@ -150,16 +103,13 @@ private:
     void runCommand(int id);
     void buildMenus();
     void buildWindowList();
+    // The active window's Edit menu state; none without an active window.
+    std::optional<FileEditor::EditMenu> activeEditMenu();
     void enableContextMenu();
     void rebuildRecentFiles();
-    QAction* addCommand(QMenu* menu, int id, const QString& label, const QKeySequence& key = {});
-    void editCommand(int id);
-    void openRecent(int index);
-    void open();
-    void arrange(bool rows);
-    void showInfo();
-    void chooseFont();
-    void chooseTabWidth();
+    // An action on `to` that runs command `id`, with `key` as its shortcut if it has one.
+    QAction* addCommand(QWidget* to, int id, const QString& label, QKeyCombination key = {});
+    void addMenuItem(QMenu* menu, const CommandRow& row);
     EditorView* viewOf(QMdiSubWindow* sub) const;
     // The frame's action whose key this is, if any.
     QAction* acceleratorOf(const QKeyEvent* e) const;
@@ -171,8 +121,8 @@ private:
     QMenu* fileMenu_ = nullptr;
     QMenu* windowMenu_ = nullptr;
     QMenu* context_ = nullptr;
-    QAction* contextUndo_ = nullptr;
-    std::map<int, QAction*> actions_;
+    std::vector<std::pair<const CommandRow*, QAction*>> contextItems_;
+    std::map<int, QAction*> actions_;  // the menu bar's items and the keys without an item
     std::vector<QAction*> windowItems_;
     bool placedOnScreen_ = false;
     bool closing_ = false;

@@ -5,6 +5,7 @@
 
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <cstdio>
 #include <fstream>
@@ -104,6 +105,77 @@ TEST_F(FrameCommands, TheContextMenusUndoFollowsTheEditMenu) {
         EXPECT_EQ(undo->isEnabled(), typed);
         EXPECT_EQ(enabled(Cmd::cmdUndo), typed);
     }
+}
+
+// The menu bar and the context menu, item by item ("-" a separator), with their titles.
+TEST_F(FrameCommands, TheMenusHoldTheirItemsInOrder) {
+    auto items = [](QMenu* m) {
+        QStringList out{m->title()};
+        for (QAction* a : m->actions())
+            out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        return out.join('|').toStdString();
+    };
+    std::vector<std::string> menus;
+    for (QAction* a : frame->menuBar()->actions())
+        menus.push_back(items(a->menu()));
+    EXPECT_EQ(
+        menus,
+        (std::vector<std::string>{
+            "&File|&New|&Open...\tCtrl+O|&Close\tCtrl+Q|&Save\tCtrl+S|Save &As...|Save A&ll\tCtrl+A|"
+            "&Refresh\tCtrl+R|-|&Info...\tCtrl+G|-|&Print...|-|E&xit|-",
+            "&Edit|Undo &Line\tCtrl+L|&Undo\tCtrl+Z|-|Cu&t\tCtrl+X|&Copy\tCtrl+C|&Paste\tCtrl+V|&Delete",
+            "&Search|&Find...\tF2|Find &Next\tF3|Find &Previous\tShift+F3|-|&Replace...\tF4|-|"
+            "&Match Delim\tF6|-|Go &To Line...\tCtrl+T",
+            "&Preferences|&Auto Indent|&Confirm On Refresh|Allow D&uplicates|&Set Tab Width...|&Font...|-|"
+            "VI Mode &Default|VI Mode &Never|&Mouse Click Exits VI",
+            "&Window|Tile as &Rows|&Tile as Columns|&Cascade",
+            "&Help|&Contents\tF1|&Menu Commands|VI &Reference|VI &Overview|Regular &Expressions|-|"
+            "&About Quendrix...",
+        }));
+    QMenu* context = frame->contextMenu();
+    EXPECT_EQ(items(context), "|&Close|&Delete|&Yank|&Put|&Undo|Shift &<<|Shift &>>|-|Set &Buffer");
+    EXPECT_EQ(items(context->actions().back()->menu()), "Set &Buffer|Clipboard|&a|&b|&c|&d|&e|A|B|C|D|E");
+}
+
+// The keypad's keys are the frame's: yank the line, put after it, delete it; none types a character.
+TEST_F(FrameCommands, TheKeypadKeysYankPutAndDeleteLines) {
+    EditorView* v = open(file("k.txt", "one\r\ntwo\r\n"));
+    const LineStore& store = v->editor().store;
+    auto lines = [&store] {
+        std::vector<std::string> out;
+        for (int32_t i = 0; i < store.count(); ++i)
+            out.push_back(store.line(i));
+        return out;
+    };
+    QTest::keyClick(v, Qt::Key_Asterisk, Qt::KeypadModifier);
+    EXPECT_EQ(clipboard.text(), "one\r\n");
+    QTest::keyClick(v, Qt::Key_Plus, Qt::KeypadModifier);
+    EXPECT_EQ(lines(), (std::vector<std::string>{"one", "one", "two"}));
+    EXPECT_EQ(v->editor().caret.line, 1);
+    QTest::keyClick(v, Qt::Key_Minus, Qt::KeypadModifier);
+    QTest::keyClick(v, Qt::Key_Minus, Qt::KeypadModifier);
+    EXPECT_EQ(lines(), (std::vector<std::string>{"one"}));
+    EXPECT_EQ(v->editor().lineText, "one");
+}
+
+// The context menu's buffer items choose the buffer; the Edit menu goes back to the clipboard.
+TEST_F(FrameCommands, TheContextMenuChoosesTheBuffer) {
+    EditorView* v = open(file("b.txt", "word\r\n"));
+    const std::pair<int, char> choices[] = {{Cmd::cmdBufferA + 1, 'b'},
+                                            {Cmd::cmdAppendA + 4, 'E'},
+                                            {Cmd::cmdBufferClipboard, 0},
+                                            {Cmd::cmdBufferA, 'a'}};
+    for (const auto& [id, buffer] : choices) {
+        frame->command(id);
+        EXPECT_EQ(shell.shared->currentBuffer, buffer) << id;
+    }
+    clipboard.setText("before");
+    QTest::keyClick(v, Qt::Key_End, Qt::ShiftModifier);
+    frame->command(Cmd::cmdCtxYank);  // into a
+    EXPECT_EQ(clipboard.text(), "before");
+    QTest::keyClick(v, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(shell.shared->currentBuffer, 0);
+    EXPECT_EQ(clipboard.text(), "word");
 }
 
 // Only the active window carries a mark in the Window menu; the others have no check box at all.

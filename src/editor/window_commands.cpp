@@ -1,0 +1,72 @@
+// What the frame's commands do to the active window: the Edit menu's clipboard commands, the context
+// menu's buffer choice, put and shifts, the keypad's line commands, and Info. The frame only finds the
+// window and calls these.
+
+#include <string>
+
+#include "editor/change_scope.h"
+#include "editor/file_editor.h"
+
+namespace qdx {
+
+void FileEditor::menuCut() {
+    chooseBuffer(0);
+    deleteSelection(KeepText::yes);
+}
+
+void FileEditor::menuCopy() {
+    chooseBuffer(0);
+    yankSelection();
+}
+
+void FileEditor::menuPaste() {
+    chooseBuffer(0);
+    paste(PutWhere::before);
+}
+
+void FileEditor::menuDelete() {
+    chooseBuffer(0);
+    deleteSelection(KeepText::no);
+}
+
+void FileEditor::chooseBuffer(char name) {
+    shared_.currentBuffer = name;
+    port_.repaintStatus(StatusField::buffer);
+}
+
+void FileEditor::putAfterCaret() {
+    clearSelection();
+    if (paste(PutWhere::after)) shared_.lastInsert = "p";
+}
+
+void FileEditor::yankCaretLine() {
+    yankRange(RangeKind::lines, caret);
+    insertOpen = false;
+}
+
+void FileEditor::deleteCaretLine() {
+    ChangeScope change(*this);
+    // A selection reaching below the caret line would be left pointing past the deleted line.
+    clearSelection();
+    insertOpen = false;
+    markChange(false, "i");
+    if (!deleteRange(caret, RangeKind::lines, KeepText::yes)) return;
+    insertOpen = false;
+    change.commit();
+}
+
+void FileEditor::shiftSelection(Shift way) {
+    if (hasSelection()) shiftLines(anchor, way);
+}
+
+std::string FileEditor::infoText() {
+    commitLine();
+    return "File contains " + std::to_string(store.fileBytes()) + " bytes,\nand " +
+           std::to_string(store.count()) + " lines.";
+}
+
+void FileEditor::showInfo() {
+    port_.message(infoText(), "File Info", Icon::information);
+}
+
+}  // namespace qdx

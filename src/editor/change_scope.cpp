@@ -44,6 +44,12 @@ void ChangeScope::rollback() noexcept {
     restore(saved_);
 }
 
+bool ChangeScope::refuse(Operation op, Reason why) {
+    rollback();
+    ed_.refuse(op, why);
+    return false;
+}
+
 void ChangeScope::restore(WindowState& s) noexcept {
     FileEditor& e = ed_;
     e.caret = s.caret;

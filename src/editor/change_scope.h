@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "editor/refusals.h"
 #include "store/line_store.h"
 #include "store/text_pos.h"
 
@@ -31,6 +32,19 @@ public:
     bool changed() const { return store_.changed(); }
     // Everything back as it was, the whole window to be repainted; then a refusal can be told.
     void rollback() noexcept;
+    // Rolls back, then tells the user why, as the refusal table says. False, for `return refuse(...)`.
+    bool refuse(Operation op, Reason why);
+    // Runs a store operation; if the store refuses it, refuses `op` for the store's reason. Whether
+    // it ran. Other exceptions pass on, and the scope rolls back as they leave it.
+    template <class StoreOperation>
+    bool attempt(Operation op, StoreOperation&& run) {
+        try {
+            run();
+        } catch (const FileEditorException& e) {
+            return refuse(op, reasonOf(e));
+        }
+        return true;
+    }
 
 private:
     struct WindowState {

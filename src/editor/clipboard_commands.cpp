@@ -1,6 +1,7 @@
 // Copying the selection into the current buffer, pasting from it, and what the Edit menu offers.
 
 #include <algorithm>
+#include <optional>
 
 #include "editor/change_scope.h"
 #include "editor/file_editor.h"
@@ -10,29 +11,31 @@ namespace qdx {
 
 void FileEditor::yankSelection() {
     dropEmptySelection();
-    if (hasSelection()) yankRange(lineSelect, anchor);
+    if (hasSelection()) yankRange(lineSelect ? RangeKind::lines : RangeKind::characters, anchor);
 }
 
-void FileEditor::yankRange(bool lines, TextPos anchorPos) {
-    commitLine();
+bool FileEditor::yankRange(RangeKind kind, TextPos anchorPos) {
+    // The store must hold what the window shows, or the yank would copy other text.
+    if (!commitLine()) return false;
     BusyCursor busy(port_);
     YankBuffers& buffers = shared_.buffers();
     try {
-        if (lines) {
+        if (kind == RangeKind::lines) {
             buffers.yankLines(store, anchorPos.line, caret.line, shared_.currentBuffer);
         } else {
             buffers.yankText(store, caret, anchorPos, shared_.currentBuffer);
         }
-    } catch (const FileEditorException&) {
-        port_.message("The yank would\noverflow the buffer.", "Error", Icon::error);
+    } catch (const FileEditorException& e) {
+        return refuse(Operation::yank, e);
     }
+    return true;
 }
 
-bool FileEditor::paste(int flag) {
-    return pasteBuffer(flag, shared_.currentBuffer);
+bool FileEditor::paste(PutWhere where) {
+    return pasteBuffer(where, shared_.currentBuffer);
 }
 
-bool FileEditor::pasteBuffer(int flag, char name) {
+bool FileEditor::pasteBuffer(PutWhere where, char name) {
     ChangeScope change(*this);
     if (!commitLine()) return false;
     change.beginStep();
@@ -41,53 +44,28 @@ bool FileEditor::pasteBuffer(int flag, char name) {
     // Deleting a selection and inserting the buffer are one undo step.
     change.group();
     dropEmptySelection();
-    if (hasSelection() && !deleteSelection(false)) return false;
+    if (hasSelection() && !deleteSelection(KeepText::no)) return false;
     insertOpen = false;
     shared_.lastInsert.clear();
     BusyCursor busy(port_);
     TextPos result;
-    int32_t lastLine = 0;
-    try {
-        result = shared_.buffers().put(store, name, caret, flag != 0, lastLine);
-    } catch (const FileEditorException& e) {
-        change.rollback();
-        port_.message(e.cause() == FileEditorException::lineTooLong
-                          ? "Paste would overflow line."
-                          : "Paste would exceed\nmaximum line limit.",
-                      "Error", Icon::error);
+    int32_t last = 0;
+    const int32_t first = caret.line;
+    if (!change.attempt(Operation::paste, [&] {
+            result = shared_.buffers().put(store, name, caret, where == PutWhere::after, last);
+        }))
         return false;
-    }
-    loadLine();
     if (!result.isSet()) {
-        change.commit();
-        port_.beep(BeepKind::standard);
+        change.commit();  // a selection it replaced stays deleted
+        refuse(Operation::paste, Reason::emptyBuffer);
         return true;
     }
     const bool countChanged = store.count() != linesBefore;
-    if (countChanged) {
-        invalidateFromCaretRow();
-    } else {
-        const int32_t y = caretRow() * shared_.lineHeight() + SharedState::topMargin;
-        port_.invalidate(Rect{0, y, port_.clientSize().width, y + shared_.lineHeight()});
-    }
-    std::string text;
-    for (int32_t line = caret.line; line <= lastLine; ++line) {
-        store.readLine(line, text);
-        const int32_t w = extent(text);
-        if (w > maxLineWidth) {
-            maxLineWidth = w;
-            setHorizontalRange();
-        }
-    }
-    goalCell = 0;
-    caret.column = result.column;
-    gotoLine(result.line, true, true);
-    // The working line came from the store before the move, so it is current either way.
+    moveCaret(result, Move::remember | Move::endInsert | Move::reload);
     if (countChanged) lineOriginal = lineText;  // undoing the line no longer reaches back before the paste
     change.commit();
+    afterStoreChange(first, last, countChanged ? Repaint::linesAndBelow : Repaint::lines);
     ensureCaretVisible();
-    port_.repaintStatus(StatusField::modified);
-    setVerticalRange();
     return true;
 }
 
@@ -102,56 +80,37 @@ FileEditor::EditMenu FileEditor::enableEditMenu() {
     return m;
 }
 
-void FileEditor::shiftLines(TextPos a, bool right) {
+void FileEditor::shiftLines(TextPos a, Shift way) {
     ChangeScope change(*this);
     clearSelection();
     if (!commitLine()) return;
     changePos = caret;
     a.line = std::max(0, std::min(a.line, lastLine()));
-    const char* stopped = nullptr;
+    // The one operation that may stop midway: what was shifted before the stop stays, and one undo
+    // takes it all back.
+    std::optional<Reason> stopped;
     try {
-        if (right) {
+        if (way == Shift::right) {
             store.shiftRight(a, caret);
         } else {
             store.shiftLeft(a, caret, shared_.tabWidth());
         }
     } catch (const FileEditorException& e) {
-        stopped = e.cause() == FileEditorException::lineTooLong ? "Shift would overflow line."
-                                                                : "Shift would overflow\nthe undo stack.";
+        stopped = reasonOf(e);
     }
     if (stopped && !change.changed()) {
-        change.rollback();
-        port_.message(stopped, "Error", Icon::error);
+        change.refuse(Operation::shift, *stopped);
         return;
     }
     // Stopped midway or not, the working line is the store's now.
-    loadLine();
     setModifiedClean();
     indentOnly = false;
     const int32_t first = std::min(a.line, caret.line), last = std::max(a.line, caret.line);
-    std::string text;
-    for (int32_t line = first; line <= last; ++line) {
-        store.readLine(line, text);
-        const int32_t w = extent(text);
-        if (w > maxLineWidth) {
-            maxLineWidth = w;
-            setHorizontalRange();
-        }
-    }
-    const int32_t lh = shared_.lineHeight();
-    const int32_t top = std::max(first, topLine) - topLine,
-                  bottom = std::min(last, topLine + visibleRows) - topLine;
-    if (bottom >= top) {
-        port_.invalidate(Rect{0, top * lh + SharedState::topMargin, port_.clientSize().width,
-                              (bottom + 1) * lh + SharedState::topMargin});
-    }
-    gotoLine(a.line, false, true);
-    caret.column = static_cast<int32_t>(indentationLength(lineText));
-    goalCell = 0;
+    moveCaret(a.line, Column::firstNonBlank(), Move::endInsert | Move::reload);
     change.commit();
+    afterStoreChange(first, last, Repaint::lines);
     ensureCaretVisible();
-    // What was shifted before the stop stays, and one undo takes it all back.
-    if (stopped) port_.message(stopped, "Error", Icon::error);
+    if (stopped) refuse(Operation::shift, *stopped);
 }
 
 }  // namespace qdx

@@ -21,9 +21,11 @@ FileEditor::FileEditor(SharedState& shared, WindowPort& port, TempDir& temp)
     visibleRows = std::max<int32_t>(0, (client.height - SharedState::topMargin) / shared_.lineHeight());
     visibleCols = std::max<int32_t>(0, (client.width - SharedState::leftMargin) / shared_.charWidth());
     viMode = shared_.prefs.viModeDefault;
+    if (shared_.makeKeyInterpreter) interpreter_ = shared_.makeKeyInterpreter(*this);
 }
 
 FileEditor::~FileEditor() {
+    interpreter_.reset();  // it may still speak to the window as it goes
     endSelectionOffer();
     shared_.removeEditor(this);
 }
@@ -54,14 +56,19 @@ bool FileEditor::commitLine() {
         store.setLine(caret.line, lineText);
     } catch (const FileEditorException& e) {
         // The store keeps the old text and lineDirty stays set, so the next commit tries again.
-        if (e.cause() == FileEditorException::undoFull) {
-            port_.message("This action would overflow\nthe undo stack.", "Error", Icon::error);
-        } else if (e.cause() == FileEditorException::lineTooLong) {
-            port_.message("Line too long.", "Error", Icon::warning);
-        }
-        return false;
+        return refuse(Operation::commitLine, e);
     }
     return true;
+}
+
+bool FileEditor::refuse(Operation op, Reason why) {
+    tellRefusal(port_, op, why);
+    return false;
+}
+
+bool FileEditor::refuse() {
+    port_.beep(BeepKind::standard);
+    return false;
 }
 
 void FileEditor::checkInvariants() const {
@@ -89,8 +96,8 @@ void FileEditor::loadLine() {
     lineText = store.line(caret.line);
 }
 
-int32_t FileEditor::gotoLine(int32_t line, bool remember, bool endInsert) {
-    if (remember) store.marks[LineStore::kPreviousContextMark] = caret;
+int32_t FileEditor::gotoLine(int32_t line, Move how) {
+    if (has(how, Move::remember)) store.marks[LineStore::kPreviousContextMark] = caret;
     if (line == caret.line) return line;
     // Indentation a line break gave the line, never typed into, leaves an empty line behind.
     std::string indentation;
@@ -102,7 +109,7 @@ int32_t FileEditor::gotoLine(int32_t line, bool remember, bool endInsert) {
         return caret.line;
     }
     if (anchor.line == caret.line) anchor.column = std::min<int32_t>(anchor.column, lineText.size());
-    if (endInsert) insertOpen = false;
+    if (has(how, Move::endInsert)) insertOpen = false;
     caret.line = line;
     loadLine();
     lineOriginal = lineText;
@@ -112,6 +119,69 @@ int32_t FileEditor::gotoLine(int32_t line, bool remember, bool endInsert) {
     }
     indentOnly = false;
     return line;
+}
+
+bool FileEditor::moveCaret(int32_t line, Column column, Move how) {
+    // Read before the move, lest gotoLine write the stale working line back; a caret line the change
+    // took away is simply left.
+    if (has(how, Move::reload) && caret.line <= lastLine()) loadLine();
+    const bool reached = gotoLine(line, how) == line;
+    const int32_t length = static_cast<int32_t>(lineText.size());
+    switch (column.kind) {
+        case Column::Kind::at:
+            caret.column = std::clamp(column.value, 0, length);
+            break;
+        case Column::Kind::firstNonBlank:
+            caret.column = static_cast<int32_t>(indentationLength(lineText));
+            break;
+        case Column::Kind::end:
+        case Column::Kind::stayAtEnds:
+            caret.column = length;
+            break;
+        case Column::Kind::goalFrom:
+            goalCell = 0;
+            [[fallthrough]];
+        case Column::Kind::goal:
+            caret.column = goalColumn(column.value);
+            return reached;
+        case Column::Kind::atCell: {
+            const int32_t col = columnAtCell(column.value);
+            caret.column = col < 0 ? length : col;
+            break;
+        }
+    }
+    goalCell = column.kind == Column::Kind::stayAtEnds ? -1 : 0;
+    return reached;
+}
+
+void FileEditor::afterStoreChange(int32_t first, int32_t last, Repaint rows) {
+    int32_t widest = maxLineWidth;
+    for (int32_t line = std::max(first, 0); line <= std::min(last, lastLine()); ++line)
+        widest = std::max(widest, extent(textOf(line)));
+    if (widest > maxLineWidth) {
+        maxLineWidth = widest;
+        setHorizontalRange();
+    }
+    if (rows == Repaint::all) {
+        port_.invalidateAll();
+    } else {
+        invalidateLines(first, last, rows == Repaint::linesAndBelow);
+    }
+    setVerticalRange();
+    port_.repaintStatus(StatusField::modified);
+}
+
+void FileEditor::invalidateLines(int32_t first, int32_t last, bool andBelow) {
+    const int32_t lh = shared_.lineHeight();
+    // Lines far out of view are counted a row or two beyond its edges, so that nothing overflows.
+    auto yOf = [&](int32_t line) {
+        const int64_t row = std::clamp<int64_t>(int64_t(line) - topLine, -2, int64_t(visibleRows) + 2);
+        return static_cast<int32_t>(row) * lh + SharedState::topMargin;
+    };
+    const Size client = port_.clientSize();
+    const int32_t top = yOf(first);
+    const int32_t bottom = andBelow ? std::max(top, client.height) : yOf(last + 1);
+    if (bottom > top) port_.invalidate(Rect{0, top, client.width, bottom});
 }
 
 int32_t FileEditor::columnAtCell(int32_t cell, bool* exact) const {
@@ -252,14 +322,13 @@ void FileEditor::markChange(bool record, const char* text) {
 
 void FileEditor::jumpToLine(int32_t n) {
     clearSelection();
+    if (!commitLine()) return;
     const int32_t oldTop = topLine, oldLeft = leftCell;
     // Any 32-bit number may come from another program: counted in 64 bits, then clamped.
     const int64_t last = lastLine();
     topLine = static_cast<int32_t>(std::clamp<int64_t>(int64_t(n) - rowsInView() / 2, 0, last));
-    commitLine();
-    gotoLine(static_cast<int32_t>(std::clamp<int64_t>(int64_t(n) - 1, 0, last)), true, true);
-    caret.column = static_cast<int32_t>(indentationLength(lineText));
-    goalCell = 0;
+    moveCaret(static_cast<int32_t>(std::clamp<int64_t>(int64_t(n) - 1, 0, last)), Column::firstNonBlank(),
+              Move::remember | Move::endInsert);
     setVerticalPos();
     leftCell = 0;
     port_.setScrollPos(ScrollBar::horizontal, 0);
@@ -393,6 +462,7 @@ void FileEditor::focusOut() {
     if (insertOpen) {
         insertOpen = false;
         shared_.lastInsert.clear();
+        if (interpreter_) interpreter_->changeRecordDropped();
     }
 }
 

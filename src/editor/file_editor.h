@@ -13,7 +13,10 @@
 #include <string>
 #include <string_view>
 
+#include "editor/edit_types.h"
+#include "editor/key_interpreter.h"
 #include "editor/keys.h"
+#include "editor/refusals.h"
 #include "editor/shared_state.h"
 #include "editor/window_port.h"
 #include "store/line_store.h"
@@ -32,7 +35,7 @@ public:
     SharedState& shared() { return shared_; }
     WindowPort& port() { return port_; }
 
-    // --- The window's state. Other parts of the editor (vi mode) read and set it directly. ---
+    // --- The window's state. Vi mode and find read it; they change it through the operations. ---
     int32_t visibleRows = 0;   // whole text rows that fit
     int32_t visibleCols = 0;   // whole character cells that fit
     int32_t topLine = 0;       // the line in the first row
@@ -56,17 +59,26 @@ public:
     int32_t maxLineWidth = 0;  // the widest line seen, in pixels
     bool dragging = false;
     bool viMode = false;
-    int32_t viCount = 0;
-    int16_t pendingKind = 0;
-    int16_t pendingOperator = 0;
     bool insertOpen = false;  // a change is being recorded into lastInsert
     bool replaying = false;   // the repeat command is replaying a change
 
     // --- Window model ---
-    // False when the store refused the line (told to the user); it then keeps its old text.
+    // False when the store refused the line (told to the user); it then keeps its old text, and the
+    // working line stays dirty so that the next commit tries again.
     bool commitLine();
     void loadLine();
-    int32_t gotoLine(int32_t line, bool remember, bool endInsert);
+    // The caret to another line, the working line written back first; the line reached (the caret's
+    // own when the store refused the working line). The column is the caller's: see moveCaret.
+    int32_t gotoLine(int32_t line, Move how);
+    // Every caret move: to `line` (through gotoLine) and there to `column`, which also settles the goal
+    // cell of vertical moves. False when the store refused the working line and the caret stayed on
+    // its line; the column is then found on that line.
+    bool moveCaret(int32_t line, Column column, Move how);
+    bool moveCaret(TextPos to, Move how) { return moveCaret(to.line, Column::at(to.column), how); }
+    // What every change through the store leaves to do on screen: the lines first..last are measured
+    // for the widest line, their rows repainted as `rows` says, the vertical range set again and the
+    // modified mark repainted. The caret is the caller's to bring into view.
+    void afterStoreChange(int32_t first, int32_t last, Repaint rows);
     int32_t goalColumn(int32_t cell);
     int32_t columnAtCell(int32_t cell, bool* exact = nullptr) const;
     void placeCaret();
@@ -110,8 +122,35 @@ public:
     bool saveFileAs();
     // Whether the window may close, saving first if the user asks to.
     bool queryClose();
-    // No count, pending key or pending operator of vi mode.
+
+    // --- Refusals ---
+    // Tells the user why an operation was refused, as the refusal table says. False, for
+    // `return refuse(...)`.
+    bool refuse(Operation op, Reason why);
+    bool refuse(Operation op, const FileEditorException& e) { return refuse(op, reasonOf(e)); }
+    // A refused vi key: the platform's standard beep. False.
+    bool refuse();
+
+    // --- Vi mode: the window's side (vi_mode.cpp) ---
+    // The interpreter the window hands its keys to in vi mode; none by default (see SharedState).
+    void setKeyInterpreter(std::unique_ptr<KeyInterpreter> interpreter);
+    KeyInterpreter* keyInterpreter() { return interpreter_.get(); }
+    // Esc outside vi mode. Unless the preference says never (or no interpreter takes the keys), the
+    // window goes into vi mode and the interpreter is told.
+    void enterViMode();
+    // Into vi mode: the selection dropped, the vi state reset, the working line written back.
+    void viModeOn();
+    // Out of vi mode (an insert command, a click), the vi state reset.
+    void viModeOff();
+    // No count, pending key or pending operator of vi mode; their status fields repainted.
     void resetViState();
+    // What the status bar shows of vi mode, and what find asks: none without an interpreter.
+    uint32_t viCount() const;
+    PendingKind pendingKind() const;
+    PendingOperator pendingOperator() const;
+    bool viOperatorPending() const { return pendingOperator() != PendingOperator::none; }
+    // Runs vi keys now, as the frame's commands do; false without an interpreter.
+    bool runViKeys(std::string_view keys, uint32_t count = 0);
 
     // --- Window events ---
     void resize(SizeKind kind, int32_t width, int32_t height);
@@ -141,8 +180,9 @@ public:
     void breakLine();
     bool joinWithNext();
     bool joinWithPrevious();
-    bool deleteSelection(bool keep);
-    bool deleteRange(TextPos anchorPos, bool lines, bool keep);
+    bool deleteSelection(KeepText keep);
+    // Deletes between `anchorPos` and the caret.
+    bool deleteRange(TextPos anchorPos, RangeKind kind, KeepText keep);
     bool undoLine();
     bool undoChange();
 
@@ -166,19 +206,20 @@ public:
 
     // --- Clipboard and buffers ---
     void yankSelection();
-    void yankRange(bool lines, TextPos anchorPos);
+    // Copies between `anchorPos` and the caret into the current buffer. False when refused.
+    bool yankRange(RangeKind kind, TextPos anchorPos);
     // False when refused or failed; an empty buffer only beeps.
-    bool paste(int flag);
+    bool paste(PutWhere where);
     // Paste from buffer `name` rather than the current one.
-    bool pasteBuffer(int flag, char name);
+    bool pasteBuffer(PutWhere where, char name);
     // Which Edit menu items apply to this window.
     struct EditMenu {
         bool undoLine = false, undo = false, paste = false, cutCopyDelete = false;
     };
     EditMenu enableEditMenu();
 
-    // Shifts the lines from the line of `a` to the caret line one level right or left.
-    void shiftLines(TextPos a, bool right);
+    // Shifts the lines from the line of `a` to the caret line one level.
+    void shiftLines(TextPos a, Shift way);
 
     // --- Frame commands on this window (window_commands.cpp) ---
     // What the frame's menus, context menu and keys do to the active window. Undo and Undo Line are
@@ -199,7 +240,7 @@ public:
     // As vi dd (keypad -): the caret line into the current buffer and out of the text.
     void deleteCaretLine();
     // The context menu's Shift << and >>: the lines from the selection's anchor to the caret.
-    void shiftSelection(bool right);
+    void shiftSelection(Shift way);
     // Info: the file's size in bytes (with its line ends as saved) and in lines.
     std::string infoText();
     void showInfo();
@@ -208,11 +249,12 @@ public:
     // A key went down. True when the character it types must be discarded.
     bool keyDown(Key key, Modifiers mods);
     void charTyped(unsigned char c);
+    // Page Up, Page Down, Home, End and the arrows as insert mode handles them, with Shift extending
+    // the selection (vi mode hands these to the window too). False for any other key.
+    bool caretKey(Key key, Modifiers mods);
     void caretIntoView();
     // The scrolling commands of ^F ^B ^D ^U ^E ^Y; `count` 0 means none was typed.
     void scrollCommand(char key, int32_t count);
-    // Esc outside vi mode.
-    void enterViMode();
 
 private:
     bool readIntoStore(LineStore& into, const std::string& path, int32_t& split, int32_t& width);
@@ -228,10 +270,20 @@ private:
     bool mayReplaceIncomplete(const std::string& path);
     void titleByFileState(const std::string& shownPath);
     void resetAfterLoad();
+    // The caret keys, one function per pair; `dir` is -1 for the first of the pair, 1 for the second.
+    void pageKey(int dir, bool ctrl);
+    void homeKey(int dir, bool ctrl);
+    void endKey(int dir, bool ctrl);
+    void leftRightKey(int dir, bool ctrl);
+    void upDownKey(int dir, bool ctrl);
+    // Shift extends the selection from the caret; without it a key drops the selection. The place the
+    // caret leaves when extending, else unset.
+    TextPos selectionBeforeKey(bool extend);
     int32_t caretRow() const;
     // The lines a page scroll moves by.
     int32_t pageStep() const;
-    void invalidateFromCaretRow();
+    // Repaints the rows of lines first..last, or of `first` and every row below it.
+    void invalidateLines(int32_t first, int32_t last, bool andBelow);
     void updateWidth();
     bool replaceSelection();
     int64_t lengthAfterReplacing() const;
@@ -240,7 +292,6 @@ private:
     // Rows the caret arithmetic counts with: a window shorter than a row still shows one line.
     int32_t rowsInView() const { return std::max<int32_t>(visibleRows, 1); }
     void setModifiedClean();
-    void invalidateRows(int32_t firstRow, int32_t rows);
     void afterPaintFailure(const char* caption);
     // The selection is about to change its text or go: an offer of it keeps the text it has now.
     void endSelectionOffer();
@@ -248,6 +299,7 @@ private:
     SharedState& shared_;
     WindowPort& port_;
     TempDir& temp_;
+    std::unique_ptr<KeyInterpreter> interpreter_;
     bool paintFailureShown_ = false;
     std::optional<FileIdentity> changeOffered_;  // the last change on disk the window acted on
 };

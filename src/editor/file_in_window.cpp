@@ -68,15 +68,6 @@ void FileEditor::resetAfterLoad() {
     insertOpen = false;
 }
 
-void FileEditor::resetViState() {
-    viCount = 0;
-    pendingKind = 0;
-    pendingOperator = 0;
-    port_.repaintStatus(StatusField::count);
-    port_.repaintStatus(StatusField::motion);
-    port_.repaintStatus(StatusField::operation);
-}
-
 void FileEditor::createUntitled() {
     setTitle("Untitled");
 }
@@ -191,10 +182,8 @@ void FileEditor::reloadFromDisk() {
     resetAfterLoad();
     port_.repaintStatus(StatusField::modified);
     topLine = std::min(oldTop, lastLine());
-    caret.line = -1;
-    gotoLine(std::max(0, std::min(oldLine, lastLine())), false, true);
-    goalCell = 0;
-    caret.column = 0;
+    caret.line = -1;  // the window holds no line of the new text yet
+    moveCaret(std::max(0, std::min(oldLine, lastLine())), Column::at(0), Move::endInsert);
     ensureCaretVisible();
     setVerticalPos();
     leftCell = 0;
@@ -206,7 +195,8 @@ bool FileEditor::writeTo(const std::string& path, bool force) {
     bool saved;
     {
         BusyCursor busy(port_);
-        commitLine();
+        // The file must get what the window shows; the refusal was told.
+        if (!commitLine()) return false;
         setModifiedClean();
         indentOnly = false;
         saved = store.save(path, force);
@@ -245,8 +235,8 @@ bool FileEditor::saveFileAs() {
 }
 
 bool FileEditor::queryClose() {
-    commitLine();
-    if (!store.modified) return true;
+    // A working line the store refused is a change the store does not hold: the user is asked too.
+    if (commitLine() && !store.modified) return true;
     switch (port_.message(title + "\nis modified.  Save changes?", "Close Window", Icon::question,
                           Buttons::yesNoCancel)) {
         case Answer::cancel:
@@ -286,12 +276,11 @@ void FileEditor::openAt(const std::string& path, int32_t caretLine, int32_t top)
     // Compared as unsigned numbers: a negative line counts as too large.
     const uint32_t last = static_cast<uint32_t>(lastLine());
     topLine = static_cast<int32_t>(std::min(static_cast<uint32_t>(top), last));
-    caret.line = -1;  // so that gotoLine loads the line
+    caret.line = -1;  // so that the move loads the line
     lineDirty = false;
     indentOnly = false;
-    gotoLine(static_cast<int32_t>(std::min(static_cast<uint32_t>(caretLine), last)), false, true);
-    caret.column = static_cast<int32_t>(indentationLength(lineText));
-    goalCell = 0;
+    moveCaret(static_cast<int32_t>(std::min(static_cast<uint32_t>(caretLine), last)), Column::firstNonBlank(),
+              Move::endInsert);
     placeCaret();
     setVerticalPos();
 }

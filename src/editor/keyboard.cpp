@@ -21,101 +21,104 @@ bool FileEditor::keyDown(Key key, Modifiers mods) {
         }
         return true;  // the character the key types is not typed
     }
-    if (viMode) return false;  // FIXME: vi mode takes the keys once it exists
+    if (viMode) return interpreter_ && interpreter_->keyDown(key, mods);
     if (key == Key::del) {
         deleteChar();
-        return false;
-    }
-    switch (key) {
-        case Key::pageUp:
-        case Key::pageDown:
-        case Key::end:
-        case Key::home:
-        case Key::left:
-        case Key::up:
-        case Key::right:
-        case Key::down:
-            break;
-        default:
-            return false;
-    }
-    const bool ctrl = mods & control;
-    insertOpen = false;
-    TextPos old;
-    if (mods & shift) {
-        old = caret;
-        dropEmptySelection();
-        if (!hasSelection()) anchor = caret;  // the selection starts here
     } else {
-        dropEmptySelection();
-        if (hasSelection()) clearSelection();
+        caretKey(key, mods);
     }
-    const int32_t length = static_cast<int32_t>(lineText.size());
-    switch (key) {
-        case Key::pageUp:
-        case Key::pageDown:
-            vScroll(key == Key::pageUp ? ScrollCode::pageUp : ScrollCode::pageDown, 0);
-            caretIntoView();
-            return false;
-        case Key::end:
-            if (ctrl) gotoLine(lastLine(), true, true);
-            goalCell = -1;
-            caret.column = static_cast<int32_t>(lineText.size());
-            break;
-        case Key::home:
-            if (ctrl) {
-                if (homeToggle == -1) {
-                    homeToggle = 0;
-                    gotoLine(0, true, true);
-                } else {
-                    homeToggle = -1;
-                    gotoLine(topLine, true, true);
-                }
-                caret.column = 0;
-            } else if (homeToggle == 1) {
-                homeToggle = 0;
-                caret.column = 0;
-            } else {
-                homeToggle = 1;
-                caret.column = static_cast<int32_t>(indentationLength(lineText));
-            }
-            goalCell = 0;
-            break;
-        case Key::left:
-        case Key::right:
-            if (ctrl) {
-                commitLine();
-                const TextPos p =
-                    key == Key::left ? bigWordStart(store, caret) : bigWordEnd(store, caret, true);
-                gotoLine(p.line, false, true);
-                caret.column = p.column;
-                goalCell = 0;
-            } else if (key == Key::left && caret.column > 0) {
-                --caret.column;
-                goalCell = 0;
-            } else if (key == Key::right && caret.column < length) {
-                ++caret.column;
-                goalCell = 0;
-            }
-            break;
-        case Key::up:
-        case Key::down:
-            if (ctrl) {
-                scrollCommand(key == Key::up ? 'Y' : 'E', 0);
-            } else if (key == Key::up ? caret.line > 0 : caret.line < lastLine()) {
-                const int32_t cell = caretCell();
-                gotoLine(caret.line + (key == Key::up ? -1 : 1), false, true);
-                caret.column = goalColumn(cell);
-            }
-            break;
-        default:
-            break;
-    }
+    return false;
+}
+
+namespace {
+
+// The caret keys in pairs: `dir` tells the first of a pair (-1) from the second (1).
+struct CaretKeyRow {
+    Key key;
+    void (FileEditor::*move)(int dir, bool ctrl);
+    int dir;
+};
+
+}  // namespace
+
+bool FileEditor::caretKey(Key key, Modifiers mods) {
+    static const CaretKeyRow kRows[] = {
+        {Key::pageUp, &FileEditor::pageKey, -1},    {Key::pageDown, &FileEditor::pageKey, 1},
+        {Key::home, &FileEditor::homeKey, -1},      {Key::end, &FileEditor::endKey, 1},
+        {Key::left, &FileEditor::leftRightKey, -1}, {Key::right, &FileEditor::leftRightKey, 1},
+        {Key::up, &FileEditor::upDownKey, -1},      {Key::down, &FileEditor::upDownKey, 1},
+    };
+    const auto row = std::find_if(std::begin(kRows), std::end(kRows),
+                                  [key](const CaretKeyRow& r) { return r.key == key; });
+    if (row == std::end(kRows)) return false;
+    insertOpen = false;
+    const TextPos old = selectionBeforeKey(mods & shift);
+    (this->*row->move)(row->dir, mods & control);
+    // A page moves the caret into view itself, and leaves no selection when it moved it.
+    if (key == Key::pageUp || key == Key::pageDown) return true;
     // The highlight grows or shrinks by exactly the text the caret passed over.
     invertRange(nullptr, caret, old);
     ensureCaretVisible();
     if (mods & shift) offerSelection();
-    return false;
+    return true;
+}
+
+TextPos FileEditor::selectionBeforeKey(bool extend) {
+    dropEmptySelection();
+    if (!extend) {
+        if (hasSelection()) clearSelection();
+        return TextPos::unset();
+    }
+    if (!hasSelection()) anchor = caret;  // the selection starts here
+    return caret;
+}
+
+void FileEditor::pageKey(int dir, bool /*ctrl*/) {
+    vScroll(dir < 0 ? ScrollCode::pageUp : ScrollCode::pageDown, 0);
+    caretIntoView();
+}
+
+void FileEditor::homeKey(int /*dir*/, bool ctrl) {
+    if (ctrl) {
+        // First the first line in view, then the first line of the file.
+        const bool toTop = homeToggle == -1;
+        homeToggle = toTop ? 0 : -1;
+        moveCaret(toTop ? 0 : topLine, Column::at(0), Move::remember | Move::endInsert);
+    } else if (homeToggle == 1) {
+        homeToggle = 0;
+        moveCaret(caret.line, Column::at(0), Move::plain);
+    } else {
+        homeToggle = 1;
+        moveCaret(caret.line, Column::firstNonBlank(), Move::plain);
+    }
+}
+
+void FileEditor::endKey(int /*dir*/, bool ctrl) {
+    if (ctrl) {
+        moveCaret(lastLine(), Column::stayAtEnds(), Move::remember | Move::endInsert);
+    } else {
+        moveCaret(caret.line, Column::stayAtEnds(), Move::plain);
+    }
+}
+
+void FileEditor::leftRightKey(int dir, bool ctrl) {
+    if (ctrl) {
+        // The word motions read the store.
+        if (!commitLine()) return;
+        moveCaret(dir < 0 ? bigWordStart(store, caret) : bigWordEnd(store, caret, true), Move::endInsert);
+        return;
+    }
+    const int32_t column = caret.column + dir;
+    if (column >= 0 && column <= static_cast<int32_t>(lineText.size()))
+        moveCaret(TextPos(column, caret.line), Move::plain);
+}
+
+void FileEditor::upDownKey(int dir, bool ctrl) {
+    if (ctrl) {
+        scrollCommand(dir < 0 ? 'Y' : 'E', 0);
+    } else if (dir < 0 ? caret.line > 0 : caret.line < lastLine()) {
+        moveCaret(caret.line + dir, Column::goal(caretCell()), Move::endInsert);
+    }
 }
 
 void FileEditor::charTyped(unsigned char c) {
@@ -123,25 +126,19 @@ void FileEditor::charTyped(unsigned char c) {
         if (c == 13) port_.restoreWindow();
         return;
     }
-    if (viMode) return;  // FIXME: vi mode takes the characters once it exists
+    if (viMode) {
+        if (interpreter_) interpreter_->charTyped(c);
+        return;
+    }
     switch (c) {
-        case 2:
-            scrollCommand('B', 0);
-            break;
-        case 4:
-            scrollCommand('D', 0);
-            break;
-        case 5:
-            scrollCommand('E', 0);
-            break;
-        case 6:
-            scrollCommand('F', 0);
-            break;
-        case 21:
-            scrollCommand('U', 0);
-            break;
-        case 25:
-            scrollCommand('Y', 0);
+        case 2:   // Ctrl+B
+        case 4:   // Ctrl+D
+        case 5:   // Ctrl+E
+        case 6:   // Ctrl+F
+        case 21:  // Ctrl+U
+        case 25:  // Ctrl+Y
+            // The scrolling command of the same letter.
+            scrollCommand(static_cast<char>('A' - 1 + c), 0);
             break;
         case 8:
             backspace();
@@ -166,10 +163,9 @@ void FileEditor::caretIntoView() {
     const bool above = caret.line < topLine, below = caret.line >= topLine + rowsInView();
     if (above || below) {
         clearSelection();
-        gotoLine(above ? std::min(topLine, lastLine())
-                       : std::max(0, std::min(topLine + rowsInView() - 1, lastLine())),
-                 false, true);
-        caret.column = goalColumn(cell);
+        moveCaret(above ? std::min(topLine, lastLine())
+                        : std::max(0, std::min(topLine + rowsInView() - 1, lastLine())),
+                  Column::goal(cell), Move::endInsert);
     }
     placeCaret();
 }
@@ -217,17 +213,8 @@ void FileEditor::scrollCommand(char key, int32_t count) {
         }
         port_.updateNow();
     }
-    if (viCount != 0) {
-        viCount = 0;
-        port_.repaintStatus(StatusField::count);
-    }
     setVerticalPos();
     caretIntoView();
-}
-
-void FileEditor::enterViMode() {
-    if (shared_.prefs.viModeNever) return;
-    // FIXME: vi mode (its interpreter and state) arrives with the vi commands.
 }
 
 }  // namespace qdx

@@ -10,13 +10,6 @@
 
 namespace qdx {
 
-void FileEditor::invalidateFromCaretRow() {
-    const int32_t row = std::max<int32_t>(-2, std::min<int32_t>(caretRow(), visibleRows + 2));
-    const int32_t y = row * shared_.lineHeight() + SharedState::topMargin;
-    const Size client = port_.clientSize();
-    port_.invalidate(Rect{0, y, client.width, std::max(y, client.height)});
-}
-
 void FileEditor::updateWidth() {
     const int32_t w = extent(lineText);
     if (w > maxLineWidth) {
@@ -37,7 +30,7 @@ void FileEditor::setModifiedClean() {
 bool FileEditor::replaceSelection() {
     dropEmptySelection();
     if (!hasSelection()) return true;
-    if (!deleteSelection(false)) return false;
+    if (!deleteSelection(KeepText::no)) return false;
     markChange(false, "i");
     // The deletion may have moved the caret to another line, which closes a change; this one goes on,
     // or the next character would begin a new undo step and the deleted text could not be undone.
@@ -63,7 +56,7 @@ int64_t FileEditor::lengthAfterReplacing() const {
 
 void FileEditor::typeChar(char c) {
     if (lengthAfterReplacing() >= MAX_LINE_LENGTH) {
-        port_.message("Line too long.", "Error", Icon::warning);
+        refuse(Operation::typeChar, Reason::lineTooLong);
         return;
     }
     ChangeScope change(*this);
@@ -105,7 +98,7 @@ void FileEditor::backspace() {
     dropEmptySelection();
     if (hasSelection()) {
         if (!(anchor == caret)) {
-            if (deleteSelection(false)) change.commit();
+            if (deleteSelection(KeepText::no)) change.commit();
             return;
         }
         clearSelection();  // an empty line selection
@@ -133,7 +126,7 @@ void FileEditor::deleteChar() {
     dropEmptySelection();
     if (hasSelection()) {
         changePos = caret;
-        if (deleteSelection(false)) change.commit();
+        if (deleteSelection(KeepText::no)) change.commit();
         return;
     }
     if (caret.column == static_cast<int32_t>(lineText.size())) {
@@ -152,65 +145,36 @@ void FileEditor::breakLine() {
     setModifiedClean();  // the split goes through the store: the working line is current
     if (!replaceSelection()) return;
     shared_.lastInsert += '\r';
-    invalidateFromCaretRow();
     const bool autoIndent = shared_.prefs.autoIndent;
-    try {
-        store.splitLine(caret.line, caret.column, autoIndent);
-    } catch (const FileEditorException& e) {
-        change.rollback();
-        if (e.cause() == FileEditorException::tooManyLines) {
-            port_.message("Maximum number of lines reached.", "Error", Icon::error);
-        } else {
-            port_.message("This line break would\noverflow the undo stack.", "Error", Icon::error);
-        }
+    const int32_t split = caret.line;
+    if (!change.attempt(Operation::breakLine, [&] { store.splitLine(split, caret.column, autoIndent); }))
         return;
-    }
-    loadLine();
-    gotoLine(caret.line + 1, false, false);  // the recorded change goes on across the break
-    if (autoIndent) {
-        caret.column = static_cast<int32_t>(indentationLength(lineText));
-        indentOnly = true;
-    } else {
-        caret.column = 0;
-    }
-    goalCell = 0;
+    // Without endInsert: the recorded change goes on across the break.
+    moveCaret(split + 1, autoIndent ? Column::firstNonBlank() : Column::at(0), Move::reload);
+    indentOnly = autoIndent;
     change.commit();
-    setVerticalRange();
+    afterStoreChange(split, split + 1, Repaint::linesAndBelow);
     if (!replaying) ensureCaretVisible();
-    port_.repaintStatus(StatusField::modified);
 }
 
 bool FileEditor::joinWithNext() {
     ChangeScope change(*this);
     if (!commitLine()) return false;
     markChange(true, "i");
-    if (caret.line == lastLine()) {
-        port_.beep(BeepKind::exclamation);
-        return false;
-    }
+    if (caret.line == lastLine()) return change.refuse(Operation::join, Reason::fileEnd);
     return joinAtCaret(change);
 }
 
 bool FileEditor::joinAtCaret(ChangeScope& change) {
-    const char* refusal = nullptr;
-    try {
-        int32_t column = 0;
-        if (!store.joinLines(caret.line, false, 2, column)) refusal = "Join would result in line overflow.";
-    } catch (const FileEditorException&) {
-        refusal = "Join would overflow the undo stack.";
-    }
-    if (refusal) {
-        change.rollback();
-        port_.message(refusal, "Error", Icon::error);
+    bool joined = false;
+    int32_t column = 0;
+    if (!change.attempt(Operation::join, [&] { joined = store.joinLines(caret.line, false, 2, column); }))
         return false;
-    }
+    if (!joined) return change.refuse(Operation::join, Reason::joinTooLong);
     loadLine();  // the caret stays at the joining point
     change.commit();
-    invalidateFromCaretRow();
-    updateWidth();
-    setVerticalRange();
+    afterStoreChange(caret.line, caret.line, Repaint::linesAndBelow);
     ensureCaretVisible();
-    port_.repaintStatus(StatusField::modified);
     return true;
 }
 
@@ -218,58 +182,32 @@ bool FileEditor::joinWithPrevious() {
     ChangeScope change(*this);
     if (!commitLine()) return false;
     markChange(true, "i");
-    if (caret.line == 0) {
-        port_.beep(BeepKind::exclamation);
-        return false;
-    }
-    gotoLine(caret.line - 1, false, true);
-    caret.column = static_cast<int32_t>(lineText.size());
-    goalCell = 0;
+    if (caret.line == 0) return change.refuse(Operation::join, Reason::fileEnd);
+    if (!moveCaret(caret.line - 1, Column::end(), Move::endInsert)) return false;
     // Not joinWithNext: its markChange would begin the change again at the joining point.
     return joinAtCaret(change);
 }
 
-bool FileEditor::deleteSelection(bool keep) {
+bool FileEditor::deleteSelection(KeepText keep) {
     dropEmptySelection();
     if (!hasSelection()) return true;
     ChangeScope change(*this);
     endSelectionOffer();
     toggleSelection();
-    if (!deleteRange(anchor, lineSelect, keep)) return false;
+    if (!deleteRange(anchor, lineSelect ? RangeKind::lines : RangeKind::characters, keep)) return false;
     anchor = TextPos::unset();
     lineSelect = false;
     change.commit();
     return true;
 }
 
-namespace {
-
-const char* deletionRefusal(const FileEditorException& e, bool lines) {
-    if (lines) {
-        return e.cause() == FileEditorException::undoFull ? "This action would\noverflow the undo stack."
-                                                          : "This action would\noverflow the buffer.";
-    }
-    switch (e.cause()) {
-        case FileEditorException::bufferFull:
-            return "This action would overflow the buffer.";
-        case FileEditorException::undoFull:
-            return "This action would overflow the undo stack.";
-        case FileEditorException::lineTooLong:
-            return "This action would result in line overflow.";
-        case FileEditorException::tooManyLines:
-            break;
-    }
-    return nullptr;
-}
-
-}  // namespace
-
-bool FileEditor::deleteRange(TextPos anchorPos, bool lines, bool keep) {
+bool FileEditor::deleteRange(TextPos anchorPos, RangeKind kind, KeepText keep) {
     ChangeScope change(*this);
     if (!commitLine()) return false;
     setModifiedClean();
     indentOnly = false;
     changePos = caret;
+    const bool lines = kind == RangeKind::lines;
     const bool oneRow = anchorPos.line == caret.line && !lines;
     // Where the caret goes after a deletion of characters, the range's start within its line.
     TextPos start = std::min(caret, anchorPos);
@@ -277,42 +215,30 @@ bool FileEditor::deleteRange(TextPos anchorPos, bool lines, bool keep) {
     {
         BusyCursor busy(port_);
         YankBuffers& buffers = shared_.buffers();
-        try {
-            if (lines) {
-                // Whole lines always go to the clipboard as well when no buffer is chosen.
-                buffers.deleteLines(store, anchorPos.line, caret.line, shared_.currentBuffer, true);
-            } else {
-                buffers.deleteText(store, caret, anchorPos, shared_.currentBuffer, keep);
-            }
-        } catch (const FileEditorException& e) {
-            change.rollback();
-            if (const char* text = deletionRefusal(e, lines)) port_.message(text, "Error", Icon::error);
-            return false;
-        }
+        const char name = shared_.currentBuffer;
+        bool done;
         if (lines) {
-            const int32_t line = std::min(std::min(caret.line, anchorPos.line), lastLine());
-            gotoLine(line, false, true);
-            loadLine();
-            lineOriginal = lineText;
-            caret.column = static_cast<int32_t>(indentationLength(lineText));
+            // Whole lines always go to the clipboard as well when no buffer is chosen.
+            done = change.attempt(Operation::deleteLines, [&] {
+                buffers.deleteLines(store, anchorPos.line, caret.line, name, true);
+            });
         } else {
-            gotoLine(start.line, false, true);
-            caret.column = start.column;
-            loadLine();
+            done = change.attempt(Operation::deleteText, [&] {
+                buffers.deleteText(store, caret, anchorPos, name, keep == KeepText::yes);
+            });
         }
-        goalCell = 0;
+        if (!done) return false;
+        if (lines) {
+            moveCaret(std::min(start.line, lastLine()), Column::firstNonBlank(),
+                      Move::endInsert | Move::reload);
+            lineOriginal = lineText;
+        } else {
+            moveCaret(start, Move::endInsert | Move::reload);
+        }
     }
     change.commit();
-    const Size client = port_.clientSize();
-    const int32_t lh = shared_.lineHeight();
-    const int32_t y = (caret.line >= topLine - 2 && caret.line <= topLine + visibleRows + 1)
-                          ? caretRow() * lh + SharedState::topMargin
-                          : 0;
-    port_.invalidate(Rect{0, y, client.width, oneRow ? y + lh : std::max(y, client.height)});
-    updateWidth();
-    setVerticalRange();
+    afterStoreChange(caret.line, caret.line, oneRow ? Repaint::lines : Repaint::linesAndBelow);
     ensureCaretVisible();
-    port_.repaintStatus(StatusField::modified);
     return true;
 }
 
@@ -320,16 +246,12 @@ bool FileEditor::undoLine() {
     ChangeScope change(*this);
     clearSelection();
     const int32_t cell = caretCell();
-    const int32_t oldCells = extent(lineText) / shared_.charWidth();
     change.beginStep();
     // The working line's edits are discarded, not committed. A refusal reaches the window's guard.
     store.setLine(caret.line, lineOriginal);
-    loadLine();
     change.commit();
-    goalCell = 0;
-    caret.column = 0;
-    redrawTail(oldCells);
-    caret.column = goalColumn(cell);
+    moveCaret(caret.line, Column::goalFrom(cell), Move::reload);  // the caret keeps its cell
+    afterStoreChange(caret.line, caret.line, Repaint::lines);
     placeCaret();
     setModifiedClean();
     return true;
@@ -338,10 +260,7 @@ bool FileEditor::undoLine() {
 bool FileEditor::undoChange() {
     ChangeScope change(*this);
     if (!commitLine()) return false;
-    if (store.undoLog().isEmpty()) {
-        port_.beep(BeepKind::standard);
-        return false;
-    }
+    if (store.undoLog().isEmpty()) return change.refuse(Operation::undoChange, Reason::nothingToUndo);
     TextPos before;
     {
         BusyCursor busy(port_);
@@ -354,19 +273,16 @@ bool FileEditor::undoChange() {
     // Undo cannot be taken back: what follows only reads the store.
     change.commit();
     if (topLine >= store.count()) topLine = store.count() - 1;
-    // The caret's line may now be beyond the end: gotoLine writes nothing back (lineDirty and indentOnly
-    // are clear) and, when the line differs, gives lineOriginal the text of the line it goes to.
-    gotoLine(std::max(0, std::min(changePos.line, lastLine())), false, true);
+    // The caret's line may now be beyond the end: nothing is written back (lineDirty and indentOnly
+    // are clear) and, when the line differs, lineOriginal takes the text of the line it goes to.
+    moveCaret(TextPos(changePos.column, std::max(0, std::min(changePos.line, lastLine()))),
+              Move::endInsert | Move::reload);
     // gotoLine ends the recorded change only when the line changes; an undo always ends it, or the
     // next typing would add to the undone change and a second undo would bring it back.
     insertOpen = false;
-    caret.column = std::max(0, std::min<int32_t>(changePos.column, store.lineLength(caret.line)));
-    goalCell = 0;
-    loadLine();
     changePos = before;  // a second undo returns the caret to where the first was asked for
-    port_.invalidateAll();
+    afterStoreChange(caret.line, caret.line, Repaint::all);
     ensureCaretVisible();
-    setVerticalRange();
     return true;
 }
 

@@ -11,30 +11,22 @@ namespace qdx {
 void FileEditor::caretToPoint(int32_t x, int32_t y) {
     // Truncating toward zero: a point in the top margin, or less than a row above, is row 0.
     const int32_t line = topLine + (y - SharedState::topMargin) / shared_.lineHeight();
+    const Move how = Move::remember | Move::endInsert;
     if (line >= store.count()) {
-        gotoLine(lastLine(), true, true);
-        caret.column = static_cast<int32_t>(lineText.size());
+        moveCaret(lastLine(), Column::end(), how);
     } else if (line < 0) {
-        gotoLine(0, true, true);
-        caret.column = 0;
+        moveCaret(0, Column::at(0), how);
     } else {
-        gotoLine(line, true, true);
         const int32_t cw = shared_.charWidth();
         // A click in the right half of a cell goes behind it.
         const int32_t cell = std::max<int32_t>(0, (x - SharedState::leftMargin + cw / 2) / cw + leftCell);
-        const int32_t col = columnAtCell(cell);
-        caret.column = col < 0 ? static_cast<int32_t>(lineText.size()) : col;
+        moveCaret(line, Column::atCell(cell), how);
     }
-    goalCell = 0;
 }
 
 void FileEditor::mouseDown(int32_t x, int32_t y) {
     dragging = true;
-    if (shared_.prefs.mouseClickExitsVi) {
-        viMode = false;
-        resetViState();
-        port_.repaintStatus(StatusField::vi);
-    }
+    if (shared_.prefs.mouseClickExitsVi) viModeOff();
     insertOpen = false;
     clearSelection();
     caretToPoint(x, y);
@@ -96,13 +88,11 @@ void FileEditor::mouseUp(int32_t x, int32_t y) {
 }
 
 void FileEditor::doubleClick(int32_t /*x*/, int32_t /*y*/) {
-    // The button-down and button-up before it have already placed the caret.
-    commitLine();
+    // The button-down and button-up before it have already placed the caret. The word is found in
+    // the store.
+    if (!commitLine()) return;
     anchor = wordStart(store, caret, false);
-    const TextPos e = wordEnd(store, caret, false);
-    caret.column = e.column;
-    goalCell = 0;
-    gotoLine(e.line, false, true);
+    moveCaret(wordEnd(store, caret, false), Move::endInsert);
     placeCaret();
     toggleSelection();
     offerSelection();

@@ -49,7 +49,7 @@ void FileEditor::pasteSelectionAt(int32_t x, int32_t y) {
     insertOpen = false;
     caretToPoint(x, y);
     ensureCaretVisible();
-    if (pasteBuffer(0, YankBuffers::kPrimarySelection)) change.commit();
+    if (pasteBuffer(PutWhere::before, YankBuffers::kPrimarySelection)) change.commit();
 }
 
 }  // namespace qdx

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 namespace qdx {
 
 class FileEditor;
+class KeyInterpreter;
 
 // The check marks of the Preferences menu, read by the windows when they need them.
 struct Preferences {
@@ -70,6 +73,9 @@ public:
     // Lines moved by ^D and ^U; 0 means half the window.
     int32_t scrollAmount = 0;
     Preferences prefs;
+    // Makes the key interpreter of each new window, which takes its keys in vi mode. Unset: windows
+    // have none, and ignore their keys in vi mode.
+    std::function<std::unique_ptr<KeyInterpreter>(FileEditor&)> makeKeyInterpreter;
 
 private:
     YankBuffers buffers_;

@@ -27,60 +27,57 @@ StatusText& at(StatusTexts& t, StatusField f) {
 
 }  // namespace
 
-const char* pendingKindName(int32_t kind) {
+const char* pendingKindName(PendingKind kind) {
     switch (kind) {
-        case 0:
+        case PendingKind::none:
             return "";
-        case 1:
+        case PendingKind::scroll:
             return "Scroll";
-        case 2:
+        case PendingKind::mark:
             return "Mark";
-        case 3:
-        case 4:
+        case PendingKind::jumpExact:
+        case PendingKind::jumpLine:
             return "Jump";
-        case 5:
+        case PendingKind::findChar:
             return "Find Char";
-        case 6:
+        case PendingKind::buffer:
             return "Buffer";
-        case 7:
+        case PendingKind::replace:
             return "Replace";
-        default:
-            return "Unknown";
     }
+    return "Unknown";
 }
 
-const char* pendingOperatorName(int32_t op) {
+const char* pendingOperatorName(PendingOperator op) {
     switch (op) {
-        case 0:
+        case PendingOperator::none:
             return "";
-        case 1:
+        case PendingOperator::del:
             return "Delete";
-        case 2:
+        case PendingOperator::change:
             return "Change";
-        case 3:
+        case PendingOperator::yank:
             return "Yank";
-        case 4:
+        case PendingOperator::shiftLeft:
             return "Left Shift";
-        case 5:
+        case PendingOperator::shiftRight:
             return "Right Shift";
-        default:
-            return "Unknown";
     }
+    return "Unknown";
 }
 
 StatusTexts statusTexts(const FileEditor* e, char currentBuffer, const std::tm& now) {
     StatusTexts t;
     if (e) {
         at(t, StatusField::vi) = {"VI", !e->viMode};
-        // The count is unsigned to the user, whatever the field's type.
-        const auto count = static_cast<unsigned long>(static_cast<uint32_t>(e->viCount));
+        const auto count = static_cast<unsigned long>(e->viCount());
         at(t, StatusField::count) =
             e->viMode ? StatusText{countText(count), count == 0} : StatusText{"Count: 0", true};
         at(t, StatusField::modified) = {"M", !(e->lineDirty || e->store.modified)};
         at(t, StatusField::position) = {positionText(*e), false};
-        const std::string motion = pendingKindName(e->pendingKind);
+        const std::string motion = pendingKindName(e->pendingKind());
         at(t, StatusField::motion) = motion.empty() ? StatusText{"Move", true} : StatusText{motion, false};
-        const std::string op = pendingOperatorName(e->pendingOperator);
+        const std::string op = pendingOperatorName(e->pendingOperator());
         at(t, StatusField::operation) = op.empty() ? StatusText{"Manip", true} : StatusText{op, false};
         at(t, StatusField::buffer) = {std::string("Buf: ") + (currentBuffer ? currentBuffer : '-'), false};
     } else {

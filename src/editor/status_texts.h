@@ -7,6 +7,7 @@
 #include <ctime>
 #include <string>
 
+#include "editor/key_interpreter.h"
 #include "editor/window_port.h"
 
 namespace qdx {
@@ -25,9 +26,5 @@ using StatusTexts = std::array<StatusText, 9>;
 // put and cut use (0 the clipboard) and `now` the local time. Only the hour, minute, month and day of
 // `now` are read.
 StatusTexts statusTexts(const FileEditor* e, char currentBuffer, const std::tm& now);
-
-// The names under which a pending vi argument key and a pending operator are shown; empty for none.
-const char* pendingKindName(int32_t kind);
-const char* pendingOperatorName(int32_t op);
 
 }  // namespace qdx

@@ -11,7 +11,7 @@ namespace qdx {
 
 void FileEditor::menuCut() {
     chooseBuffer(0);
-    deleteSelection(true);
+    deleteSelection(KeepText::yes);
 }
 
 void FileEditor::menuCopy() {
@@ -21,12 +21,12 @@ void FileEditor::menuCopy() {
 
 void FileEditor::menuPaste() {
     chooseBuffer(0);
-    paste(0);
+    paste(PutWhere::before);
 }
 
 void FileEditor::menuDelete() {
     chooseBuffer(0);
-    deleteSelection(false);
+    deleteSelection(KeepText::no);
 }
 
 void FileEditor::chooseBuffer(char name) {
@@ -36,11 +36,11 @@ void FileEditor::chooseBuffer(char name) {
 
 void FileEditor::putAfterCaret() {
     clearSelection();
-    if (paste(1)) shared_.lastInsert = "p";
+    if (paste(PutWhere::after)) shared_.lastInsert = "p";
 }
 
 void FileEditor::yankCaretLine() {
-    yankRange(true, caret);
+    yankRange(RangeKind::lines, caret);
     insertOpen = false;
 }
 
@@ -50,13 +50,13 @@ void FileEditor::deleteCaretLine() {
     clearSelection();
     insertOpen = false;
     markChange(false, "i");
-    if (!deleteRange(caret, true, true)) return;
+    if (!deleteRange(caret, RangeKind::lines, KeepText::yes)) return;
     insertOpen = false;
     change.commit();
 }
 
-void FileEditor::shiftSelection(bool right) {
-    if (hasSelection()) shiftLines(anchor, right);
+void FileEditor::shiftSelection(Shift way) {
+    if (hasSelection()) shiftLines(anchor, way);
 }
 
 std::string FileEditor::infoText() {

@@ -249,15 +249,15 @@ const CommandRow kRows[] = {
 
     frameRow(context, cmdCloseWindow, "&Close", kNoKey, When::always, closeActive),
     windowRow(context, cmdCtxDelete, "&Delete", kNoKey, When::always,
-              onActive<&FileEditor::deleteSelection, true>),
+              onActive<&FileEditor::deleteSelection, KeepText::yes>),
     windowRow(context, cmdCtxYank, "&Yank", kNoKey, When::always, onActive<&FileEditor::yankSelection>),
     windowRow(context, cmdPut, "&Put", Qt::KeypadModifier | Qt::Key_Plus, When::always,
               onActive<&FileEditor::putAfterCaret>),
     windowRow(context, cmdUndo, "&Undo", kNoKey, When::undoable, onActive<&FileEditor::undoChange>),
     windowRow(context, cmdShiftLeft, "Shift &<<", kNoKey, When::always,
-              onActive<&FileEditor::shiftSelection, false>),
+              onActive<&FileEditor::shiftSelection, Shift::left>),
     windowRow(context, cmdShiftRight, "Shift &>>", kNoKey, When::always,
-              onActive<&FileEditor::shiftSelection, true>),
+              onActive<&FileEditor::shiftSelection, Shift::right>),
     separator(context),  // the buffers' popup follows
     windowRow(buffers, cmdBufferClipboard, "Clipboard", kNoKey, When::always,
               onActive<&FileEditor::chooseBuffer, '\0'>),

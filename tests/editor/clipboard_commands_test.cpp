@@ -17,9 +17,9 @@ TEST(ClipboardCommands, LinesCopiedArePastedAsLines) {
     EXPECT_EQ(h.clipboard.text(), "one\r\ntwo\r\nthree\r\n");
     EXPECT_TRUE(h.ed.hasSelection());  // the selection stays
     h.ed.clearSelection();
-    h.ed.gotoLine(3, false, true);
+    h.ed.gotoLine(3, Move::endInsert);
     h.ed.caret.column = 3;
-    h.ed.paste(0);
+    h.ed.paste(PutWhere::before);
     EXPECT_EQ(h.text(), "one\ntwo\nthree\n|one\ntwo\nthree\n  four");
     EXPECT_EQ(h.ed.lineOriginal, "one");  // several lines: undoing the line starts afresh
 }
@@ -28,7 +28,7 @@ TEST(ClipboardCommands, PasteReplacesTheSelectionAsOneStep) {
     EditorHarness h;
     h.clipboard.setByOtherProgram("XY");
     h.load("a^bc|d");
-    h.ed.paste(0);
+    h.ed.paste(PutWhere::before);
     EXPECT_EQ(h.text(), "aXY|d");
     ASSERT_TRUE(h.ed.undoChange());
     EXPECT_EQ(test::linesOf(h.ed.store), std::vector<std::string>{"abcd"});
@@ -38,7 +38,7 @@ TEST(ClipboardCommands, OneLineOfTextRepaintsOnlyItsRow) {
     EditorHarness h;
     h.clipboard.setByOtherProgram("XY");
     h.load("one\nt|wo\nthree");
-    h.ed.paste(0);
+    h.ed.paste(PutWhere::before);
     EXPECT_EQ(h.text(), "one\ntXY|wo\nthree");
     ASSERT_FALSE(h.port.invalidated.empty());
     EXPECT_EQ(h.port.invalidated.front(), (Rect{0, 19, 645, 35}));
@@ -48,13 +48,13 @@ TEST(ClipboardCommands, OneLineOfTextRepaintsOnlyItsRow) {
 TEST(ClipboardCommands, PasteRefusals) {
     EditorHarness h;
     h.load("a^b|c");
-    h.ed.paste(0);  // an empty clipboard: the selection goes, then a beep
+    h.ed.paste(PutWhere::before);  // an empty clipboard: the selection goes, then a beep
     EXPECT_EQ(h.text(), "a|c");
     EXPECT_EQ(h.port.beeps, std::vector<BeepKind>{BeepKind::standard});
 
     h.clipboard.setByOtherProgram(std::string(100, 'z'));
     h.load(std::string(2000, 'a') + "|");
-    h.ed.paste(0);
+    h.ed.paste(PutWhere::before);
     ASSERT_EQ(h.port.messages.size(), 1u);
     EXPECT_EQ(h.port.messages[0].text, "Paste would overflow line.");
     EXPECT_EQ(h.ed.lineText.size(), 2000u);
@@ -62,7 +62,7 @@ TEST(ClipboardCommands, PasteRefusals) {
 
     h.clipboard.setOpenable(false);
     h.load("a|b");
-    h.ed.paste(0);
+    h.ed.paste(PutWhere::before);
     EXPECT_EQ(h.text(), "a|b");
 }
 
@@ -112,17 +112,17 @@ namespace {
 TEST(ShiftCommands, ShiftTheSelectedLines) {
     test::EditorHarness h;
     h.load("^a\n\n  b|\nc");
-    h.ed.shiftLines(h.ed.anchor, true);
+    h.ed.shiftLines(h.ed.anchor, Shift::right);
     EXPECT_EQ(h.text(), "\t|a\n\n\t  b\nc");
     h.ed.caret = TextPos(0, 2);
     h.ed.loadLine();
-    h.ed.shiftLines(TextPos(0, 0), false);
+    h.ed.shiftLines(TextPos(0, 0), Shift::left);
     EXPECT_EQ(h.text(), "|a\n\n  b\nc");
     ASSERT_TRUE(h.ed.undoChange());
     EXPECT_EQ(test::linesOf(h.ed.store), (std::vector<std::string>{"\ta", "", "\t  b", "c"}));
 
     h.load("|" + std::string(2048, 'x'));
-    h.ed.shiftLines(TextPos(0, 0), true);
+    h.ed.shiftLines(TextPos(0, 0), Shift::right);
     ASSERT_EQ(h.port.messages.size(), 1u);
     EXPECT_EQ(h.port.messages[0].text, "Shift would overflow line.");
 }
@@ -132,7 +132,7 @@ TEST(ShiftCommands, AShiftStoppedMidwayKeepsWhatItShiftedAndOneUndoTakesItBack) 
     const std::string full(MAX_LINE_LENGTH, 'x');
     h.load("|a\n" + full + "\nb");
     h.press("z");  // the working line, written back before the shift
-    h.ed.shiftLines(TextPos(0, 2), true);
+    h.ed.shiftLines(TextPos(0, 2), Shift::right);
     ASSERT_EQ(h.port.messages.size(), 1u);
     EXPECT_EQ(h.port.messages[0].text, "Shift would overflow line.");
     EXPECT_EQ(test::linesOf(h.ed.store), (std::vector<std::string>{"\tza", full, "b"}));

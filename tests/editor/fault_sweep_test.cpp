@@ -130,7 +130,7 @@ void sweepRow(const Row& r) {
 }
 
 void paste(EditorHarness& h) {
-    h.ed.paste(0);
+    h.ed.paste(PutWhere::before);
 }
 
 TEST(FaultSweep, TypingAndLineBreaks) {
@@ -159,8 +159,9 @@ TEST(FaultSweep, JoinsAndDeletions) {
         {"Delete in a line", "ab|cd", keys("<Del>")},
         {"Delete a selection across lines", "o^ne\ntwo\nth|ree", keys("<Del>")},
         {"Delete selected lines", "one\n^two\nthr|ee\nfour", keys("<Del>"), nullptr, nullptr, false, true},
-        {"cut", "a^bc|d", [](EditorHarness& h) { h.ed.deleteSelection(true); }},
-        {"cut across lines", "o^ne\ntwo\nth|ree", [](EditorHarness& h) { h.ed.deleteSelection(true); }},
+        {"cut", "a^bc|d", [](EditorHarness& h) { h.ed.deleteSelection(KeepText::yes); }},
+        {"cut across lines", "o^ne\ntwo\nth|ree",
+         [](EditorHarness& h) { h.ed.deleteSelection(KeepText::yes); }},
         {"keypad minus", "one\ntw|o\nthree", keys("<kp->")},
     };
     for (const Row& r : rows)
@@ -193,8 +194,8 @@ TEST(FaultSweep, UndoUndoLineAndShifts) {
              h.press("xy");
              h.ed.commitLine();
          }},
-        {"shift right", "^one\n\ntw|o", [](EditorHarness& h) { h.ed.shiftLines(h.ed.anchor, true); }},
-        {"shift left", "\t^one\n  tw|o", [](EditorHarness& h) { h.ed.shiftLines(h.ed.anchor, false); }},
+        {"shift right", "^one\n\ntw|o", [](EditorHarness& h) { h.ed.shiftLines(h.ed.anchor, Shift::right); }},
+        {"shift left", "\t^one\n  tw|o", [](EditorHarness& h) { h.ed.shiftLines(h.ed.anchor, Shift::left); }},
     };
     for (const Row& r : rows)
         sweepRow(r);

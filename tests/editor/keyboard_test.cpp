@@ -68,7 +68,7 @@ TEST(Keyboard, HomeToggleOverTheView) {
     h.press("<C-Home>");
     EXPECT_EQ(h.ed.caret, TextPos(0, 0));
     h.ed.topLine = 100;
-    h.ed.gotoLine(150, false, true);
+    h.ed.gotoLine(150, Move::endInsert);
     h.press("<C-Home><Home><C-Home>");  // Home in between starts the toggle afresh
     EXPECT_EQ(h.ed.caret.line, 100);
 }

@@ -190,7 +190,7 @@ TEST(LineEditing, UndoTwiceAndTheCaret) {
     EditorHarness h;
     h.load("abc\nde|f\nghi");
     h.press("XY");
-    h.ed.gotoLine(0, false, true);  // commits the line
+    h.ed.gotoLine(0, Move::endInsert);  // commits the line
     h.ed.caret.column = 1;
     ASSERT_TRUE(h.ed.undoChange());
     EXPECT_EQ(h.text(), "abc\nde|f\nghi");  // back where the change began

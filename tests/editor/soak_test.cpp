@@ -216,25 +216,25 @@ private:
         what = "command " + std::to_string(which);
         switch (which) {
             case 0:
-                return [&ed] { ed.paste(0); };
+                return [&ed] { ed.paste(PutWhere::before); };
             case 1:
-                return [&ed] { ed.deleteSelection(true); };  // Cut
+                return [&ed] { ed.deleteSelection(KeepText::yes); };  // Cut
             case 2:
                 return [&ed] { ed.yankSelection(); };
             case 3:
-                return [&ed] { ed.deleteSelection(false); };
+                return [&ed] { ed.deleteSelection(KeepText::no); };
             case 4:
                 return [&ed] { ed.undoChange(); };
             case 5:
                 return [&ed] { ed.undoLine(); };
             case 6:
                 return [&ed, right] {
-                    if (ed.hasSelection()) ed.shiftLines(ed.anchor, right);
+                    if (ed.hasSelection()) ed.shiftLines(ed.anchor, right ? Shift::right : Shift::left);
                 };
             case 7:
                 return [&ed] { ed.enableEditMenu(); };
             default:
-                return [&ed] { ed.paste(1); };
+                return [&ed] { ed.paste(PutWhere::after); };
         }
     }
 

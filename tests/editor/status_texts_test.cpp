@@ -5,6 +5,7 @@
 
 #include "editor/status_texts.h"
 #include "support/editor_harness.h"
+#include "support/scripted_interpreter.h"
 
 namespace qdx {
 namespace {
@@ -112,7 +113,7 @@ TEST(StatusTexts, ViModeAndCount) {
         SCOPED_TRACE(c.countText);
         EditorHarness h;
         h.ed.viMode = c.viMode;
-        h.ed.viCount = static_cast<int32_t>(c.count);
+        test::installScripted(h.ed).shownCount = c.count;
         const StatusTexts t = statusTexts(&h.ed, 0, clock(9, 0));
         EXPECT_EQ(shown(t, StatusField::vi), c.vi);
         EXPECT_EQ(shown(t, StatusField::count), c.countText);
@@ -147,15 +148,16 @@ TEST(StatusTexts, PendingKeyOperatorAndBuffer) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.motion);
         EditorHarness h;
-        h.ed.pendingKind = c.kind;
-        h.ed.pendingOperator = c.op;
+        test::ScriptedInterpreter& vi = test::installScripted(h.ed);
+        vi.kind = static_cast<PendingKind>(c.kind);
+        vi.op = static_cast<PendingOperator>(c.op);
         const StatusTexts t = statusTexts(&h.ed, c.buffer, clock(9, 0));
         EXPECT_EQ(shown(t, StatusField::motion), c.motion);
         EXPECT_EQ(shown(t, StatusField::operation), c.operation);
         EXPECT_EQ(shown(t, StatusField::buffer), c.bufferText);
     }
-    EXPECT_STREQ(pendingKindName(2), "Mark");
-    EXPECT_STREQ(pendingKindName(6), "Buffer");
+    EXPECT_STREQ(pendingKindName(PendingKind::mark), "Mark");
+    EXPECT_STREQ(pendingKindName(PendingKind::buffer), "Buffer");
 }
 
 }  // namespace

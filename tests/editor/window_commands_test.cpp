@@ -92,14 +92,14 @@ TEST(WindowCommands, PutAfterTheCaret) {
 TEST(WindowCommands, ShiftsWorkOnASelectionOnly) {
     EditorHarness h;
     h.load("a\n|b");
-    h.ed.shiftSelection(true);
+    h.ed.shiftSelection(Shift::right);
     EXPECT_EQ(h.text(), "a\n|b");
     EXPECT_TRUE(h.port.messages.empty());
     h.load("^a\nb|\nc");
-    h.ed.shiftSelection(true);
+    h.ed.shiftSelection(Shift::right);
     EXPECT_EQ(h.text(), "\t|a\n\tb\nc");
     h.ed.anchor = TextPos(0, 1);  // column 0 of the second line: the shift ends on that line
-    h.ed.shiftSelection(false);
+    h.ed.shiftSelection(Shift::left);
     EXPECT_EQ(h.text(), "a\n|b\nc");
 }
 

@@ -5,7 +5,9 @@
 #include <array>
 #include <functional>
 
+#include "support/edit_helpers.h"
 #include "support/editor_harness.h"
+#include "support/temp_env.h"
 
 namespace qdx {
 namespace {
@@ -107,7 +109,7 @@ TEST(WindowModel, PagingInAWindowOfOneOrTwoRowsMovesByALine) {
 TEST(WindowModel, CaretOutOfViewIsParkedOutsideTheWindow) {
     EditorHarness h;
     manyLines(h, 300);
-    h.ed.gotoLine(120, false, true);
+    h.ed.gotoLine(120, Move::endInsert);
     h.ed.placeCaret();
     EXPECT_EQ(h.port.caretY, (h.ed.visibleRows + 4) * 16 + 3);
     EXPECT_EQ(h.port.status.back(), StatusField::position);  // the position is shown all the same
@@ -151,6 +153,58 @@ TEST(WindowModel, CommitReportsRefusalsAndKeepsTheWorkingLine) {
     EXPECT_EQ(h.port.messages[0].text, "This action would overflow\nthe undo stack.");
     EXPECT_EQ(h.port.messages[0].icon, Icon::error);
     EXPECT_EQ(h.ed.store.line(0), "abc");
+}
+
+TEST(WindowModel, WhatNeedsTheWorkingLineInTheStoreStopsWhenTheStoreRefusesIt) {
+    // Each would otherwise work on, or write, text the window does not show.
+    struct Case {
+        const char* name;
+        std::function<void(EditorHarness&)> run;
+        std::function<void(EditorHarness&)> check;
+    };
+    const Case cases[] = {
+        {"yank", [](EditorHarness& h) { EXPECT_FALSE(h.ed.yankRange(RangeKind::lines, h.ed.caret)); },
+         [](EditorHarness& h) { EXPECT_EQ(h.clipboard.text(), "before"); }},
+        {"Ctrl+Right", [](EditorHarness& h) { h.press("<C-Right>"); },
+         [](EditorHarness& h) { EXPECT_EQ(h.ed.caret, TextPos(3, 0)); }},
+        {"double click", [](EditorHarness& h) { h.ed.doubleClick(5, 3); },
+         [](EditorHarness& h) { EXPECT_FALSE(h.ed.hasSelection()); }},
+        {"jump to a line", [](EditorHarness& h) { h.ed.jumpToLine(2); },
+         [](EditorHarness& h) {
+             EXPECT_EQ(h.ed.caret.line, 0);
+             EXPECT_EQ(h.port.messages.size(), 1u);  // told once, not again by the move
+         }},
+        {"save",
+         [](EditorHarness& h) {
+             h.ed.fileName = h.env.scratch.file("kept.txt");
+             test::writeBytes(h.ed.fileName, "on disk\n");
+             EXPECT_FALSE(h.ed.saveFile());
+         },
+         [](EditorHarness& h) {
+             EXPECT_EQ(test::readBytes(h.ed.fileName), "on disk\n");
+             EXPECT_TRUE(h.ed.lineDirty);
+         }},
+        {"close, asking all the same",
+         [](EditorHarness& h) {
+             h.port.answers.push_back(Answer::cancel);
+             EXPECT_FALSE(h.ed.queryClose());
+         },
+         [](EditorHarness& h) { EXPECT_EQ(h.port.messages.back().caption, "Close Window"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditorHarness h;
+        h.clipboard.setByOtherProgram("before");
+        h.load("ab|c d\nnext");
+        h.press("x");
+        test::fillUndo(h.ed.store, MAX_UNDO_RECORDS);
+        c.run(h);
+        ASSERT_FALSE(h.port.messages.empty());
+        EXPECT_EQ(h.port.messages[0].text, "This action would overflow\nthe undo stack.");
+        EXPECT_EQ(h.ed.lineText, "abxc d");
+        EXPECT_EQ(h.ed.store.line(0), "abc d");
+        c.check(h);
+    }
 }
 
 TEST(WindowModel, JumpToLineSelectsTheLineNearTheMiddle) {

@@ -12,6 +12,7 @@
 #include "shell/editor_view.h"
 #include "shell/shell_state.h"
 #include "shell/status_bar.h"
+#include "support/scripted_interpreter.h"
 #include "support/temp_env.h"
 
 namespace qdx {
@@ -140,7 +141,7 @@ TEST_F(StatusBarTest, TextsAreDrawnAndGrayedTextIsDimmer) {
         return n;
     };
     const int shortCount = inked(img, StatusField::count);
-    view.editor().viCount = 12345;
+    test::installScripted(view.editor()).shownCount = 12345;
     img = grab();
     EXPECT_GT(inked(img, StatusField::count), shortCount + 10);
 

@@ -1,5 +1,5 @@
-// Every editing command, failed at any allocation or any write to a temporary file, leaves the window
-// as it was: the text, the caret and selection, the working line and its flags, the undo log. What the
+// Every editing command, and find, failed at any allocation or any write to a temporary file, leaves the
+// window as it was: the text, the caret and selection, the working line and its flags, the undo log. What the
 // window shows is what the store holds, and after a command that did succeed one undo brings the old
 // text back.
 
@@ -196,6 +196,26 @@ TEST(FaultSweep, UndoUndoLineAndShifts) {
          }},
         {"shift right", "^one\n\ntw|o", [](EditorHarness& h) { h.ed.shiftLines(h.ed.anchor, Shift::right); }},
         {"shift left", "\t^one\n  tw|o", [](EditorHarness& h) { h.ed.shiftLines(h.ed.anchor, Shift::left); }},
+    };
+    for (const Row& r : rows)
+        sweepRow(r);
+}
+
+Step find(const char* pattern, bool forward = true) {
+    return [pattern, forward](EditorHarness& h) { h.ed.findInWindow(forward, pattern); };
+}
+
+TEST(FaultSweep, FindAndReplace) {
+    const std::vector<Row> rows = {
+        {"find onto another line", "o|ne\ntwo\none", find("one")},
+        {"find, the working line written back first", "one\ntw|o\none", find("one"), keys("x")},
+        {"find previous", "one\ntw|o\none", find("one", false)},
+        {"replace the selection", "a^b|c\nb", [](EditorHarness& h) { h.ed.replaceAndFindNext("XY", "b"); }},
+        {"replace a selection across lines", "a^b\nc|b\nb",
+         [](EditorHarness& h) { h.ed.replaceAndFindNext("XY", "b"); }},
+        {"replace all", "ab\n|cb\nbb", [](EditorHarness& h) { h.ed.replaceAll("xyz", "b"); }},
+        {"replace all over a working line", "ab\n|cb\nbb", [](EditorHarness& h) { h.ed.replaceAll("", "b"); },
+         keys("b")},
     };
     for (const Row& r : rows)
         sweepRow(r);

@@ -15,6 +15,9 @@ constexpr Refusal error(const char* text) {
 constexpr Refusal warning(const char* text) {
     return Refusal{Tell::message, text, "Error", Icon::warning};
 }
+constexpr Refusal exclamation(const char* text) {
+    return Refusal{Tell::message, text, "Error", Icon::exclamation};
+}
 constexpr Refusal beep(BeepKind kind) {
     return Refusal{Tell::beep, "", "", Icon::none, kind};
 }
@@ -42,6 +45,10 @@ constexpr Row kRows[] = {
     {Operation::paste, Reason::other, error("Paste would exceed\nmaximum line limit.")},
     {Operation::shift, Reason::lineTooLong, error("Shift would overflow line.")},
     {Operation::shift, Reason::other, error("Shift would overflow\nthe undo stack.")},
+    {Operation::joinCaretLines, Reason::joinTooLong, error("Join would result in line overflow.")},
+    {Operation::joinCaretLines, Reason::other, error("Join would overflow undo stack.")},
+    {Operation::openLine, Reason::other, error("Maximum line limit reached.")},
+    {Operation::viCount, Reason::countOverflow, exclamation("Count overflow.")},
 };
 
 }  // namespace

@@ -21,6 +21,9 @@ enum class Operation : uint8_t {
     yank,
     paste,
     shift,
+    joinCaretLines,  // vi J
+    openLine,
+    viCount,
 };
 
 enum class Reason : int16_t {
@@ -34,6 +37,7 @@ enum class Reason : int16_t {
     fileEnd,        // nothing before the first line or after the last
     nothingToUndo,  // the undo log is empty
     emptyBuffer,    // nothing to put: an empty buffer, no text on the clipboard
+    countOverflow,  // a count beyond the largest the commands take
     // In the table only: every reason the operation has no row of its own for.
     other,
 };

@@ -1,0 +1,120 @@
+// The operator machinery: an operator key waits for its motion (or its own key again, for whole
+// lines), the motion moves the caret, and the operator works on what lies between.
+
+#include <string>
+
+#include "vi/command_table.h"
+#include "vi/commands.h"
+#include "vi/vi_machine.h"
+
+namespace qdx {
+
+namespace {
+
+PendingOperator operatorOf(char key) {
+    switch (key) {
+        case 'd':
+            return PendingOperator::del;
+        case 'c':
+            return PendingOperator::change;
+        case 'y':
+            return PendingOperator::yank;
+        case '<':
+            return PendingOperator::shiftLeft;
+        case '>':
+            return PendingOperator::shiftRight;
+        default:
+            return PendingOperator::none;
+    }
+}
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+}  // namespace
+
+bool ViMachine::beginOperator(char key) {
+    const PendingOperator op = operatorOf(key);
+    setPendingOperator(op);
+    if (op == PendingOperator::del) ed_.clearSelection();
+    ViValues& v = values();
+    // The change is recorded from its key on, but its undo step begins only when the text changes: a
+    // refused operator leaves the undo step before it.
+    if (op != PendingOperator::yank) {
+        ed_.recordChange(std::string(1, key), false);
+        v.repeatCount = 0;
+    }
+    v.operatorKey = key;
+    v.operatorStart = ed_.caret;
+    return true;
+}
+
+bool ViMachine::isOperatorMotion(char ch) const {
+    if (ch == '0' && count_ != 0) return false;  // a digit of the count
+    const vi::CommandRow* row = vi::commandFor(ch);
+    return row && (row->flags & vi::operatorMotion);
+}
+
+bool ViMachine::abortOperator() {
+    ed_.recordChange("", false);
+    setPendingOperator(PendingOperator::none);
+    return false;
+}
+
+bool ViMachine::operatorKeyTyped(char ch) {
+    const bool isOp = operatorOf(ch) != PendingOperator::none;
+    const bool motion = !isOp && isOperatorMotion(ch);
+    const bool argument = kind_ != PendingKind::none;
+    ViValues& v = values();
+    if (!argument && !isOp && !motion) {
+        // A count typed between the operator and its motion goes on the count typed before it.
+        if (isDigit(ch) && viDispatch(ch)) return true;
+        ed_.refuse();
+        setCount(0);
+        return abortOperator();
+    }
+    if (!argument) {
+        v.motionKey = ch;
+        if (v.repeatCount == 0) v.repeatCount = count_;
+    }
+    bool moved;
+    if (isOp && !argument) {
+        // A doubled operator means whole lines; another operator is no motion.
+        moved = ch == v.operatorKey ? wholeLineMotion() : ed_.refuse();
+    } else {
+        moved = viDispatch(ch);
+    }
+    if (!moved) return abortOperator();
+    if (v.operatorKey != 'y') ed_.shared().lastInsert += ch;
+    if (kind_ != PendingKind::none) return true;  // the motion waits for its argument, as f does
+    const PendingOperator op = op_;
+    const bool applied =
+        vi::applyOperator(*this, op, wholeLines() ? RangeKind::lines : RangeKind::characters);
+    if (!applied) {
+        // Refused: the caret goes back where the operator began; a yank leaves the record as it was.
+        ed_.moveCaret(v.operatorStart, Move::endInsert);
+        if (op != PendingOperator::yank) ed_.recordChange("", false);
+    }
+    // Change has gone to insert mode, which reset the operator already.
+    if (op_ != PendingOperator::none) setPendingOperator(PendingOperator::none);
+    return applied;
+}
+
+bool ViMachine::wholeLineMotion() {
+    const int64_t n = count_ == 0 ? 0 : int64_t(count_) - 1;
+    setCount(0);
+    const int64_t last = ed_.caret.line + n;
+    if (last >= ed_.store.count()) return ed_.refuse();
+    ed_.moveCaret(static_cast<int32_t>(last), Column::at(0), Move::endInsert);
+    return true;
+}
+
+bool ViMachine::wholeLines() const {
+    const ViValues& v = ed_.shared().vi;
+    if (v.motionKey == '%') return ed_.caret.line != v.operatorStart.line;
+    const vi::CommandRow* row = vi::commandFor(v.motionKey);
+    return row && (row->flags & vi::wholeLine);
+}
+
+}  // namespace qdx

@@ -140,6 +140,9 @@ public:
     void enterViMode();
     // Into vi mode: the selection dropped, the vi state reset, the working line written back.
     void viModeOn();
+    // The same without writing the working line back: after a failed command, whose change scope
+    // put the line back as it was.
+    void viModeBack();
     // Out of vi mode (an insert command, a click), the vi state reset.
     void viModeOff();
     // No count, pending key or pending operator of vi mode; their status fields repainted.

@@ -1,6 +1,7 @@
 // The operator machinery: an operator key waits for its motion (or its own key again, for whole
 // lines), the motion moves the caret, and the operator works on what lies between.
 
+#include <algorithm>
 #include <string>
 
 #include "vi/command_table.h"
@@ -63,6 +64,16 @@ bool ViMachine::abortOperator() {
 }
 
 bool ViMachine::operatorKeyTyped(char ch) {
+    try {
+        return operatorMotionKey(ch);
+    } catch (...) {
+        // Whatever failed, no operator stays waiting with the caret at its motion's end.
+        if (operatorPending()) cancelOperator();
+        throw;
+    }
+}
+
+bool ViMachine::operatorMotionKey(char ch) {
     const bool isOp = operatorOf(ch) != PendingOperator::none;
     const bool motion = !isOp && isOperatorMotion(ch);
     const bool argument = kind_ != PendingKind::none;
@@ -88,17 +99,22 @@ bool ViMachine::operatorKeyTyped(char ch) {
     if (!moved) return abortOperator();
     if (v.operatorKey != 'y') ed_.shared().lastInsert += ch;
     if (kind_ != PendingKind::none) return true;  // the motion waits for its argument, as f does
-    const PendingOperator op = op_;
-    const bool applied =
-        vi::applyOperator(*this, op, wholeLines() ? RangeKind::lines : RangeKind::characters);
-    if (!applied) {
-        // Refused: the caret goes back where the operator began; a yank leaves the record as it was.
-        ed_.moveCaret(v.operatorStart, Move::endInsert);
-        if (op != PendingOperator::yank) ed_.recordChange("", false);
+    if (!vi::applyOperator(*this, op_, wholeLines() ? RangeKind::lines : RangeKind::characters)) {
+        cancelOperator();
+        return false;
     }
     // Change has gone to insert mode, which reset the operator already.
-    if (op_ != PendingOperator::none) setPendingOperator(PendingOperator::none);
-    return applied;
+    if (operatorPending()) setPendingOperator(PendingOperator::none);
+    return true;
+}
+
+void ViMachine::cancelOperator() {
+    TextPos start = values().operatorStart;
+    start.line = std::min(start.line, ed_.lastLine());
+    ed_.moveCaret(start, Move::endInsert);
+    // A yank that failed leaves the record of the change before it.
+    if (op_ != PendingOperator::yank) ed_.recordChange("", false);
+    setPendingOperator(PendingOperator::none);
 }
 
 bool ViMachine::wholeLineMotion() {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "editor/file_editor.h"
@@ -59,10 +60,14 @@ public:
 private:
     bool runAction(const vi::Action& action, char key, uint16_t flags, PendingKind argumentOf);
     bool operatorKeyTyped(char ch);
+    bool operatorMotionKey(char ch);
+    // A refused or failed operator: the caret back where it began, the record dropped.
+    void cancelOperator();
     bool isOperatorMotion(char ch) const;
     bool wholeLineMotion();
     bool wholeLines() const;
     bool abortOperator();
+    void replay(const std::string& keys);
 
     FileEditor& ed_;
     uint32_t count_ = 0;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "vi/vi_harness.h"
+#include "vi/vi_machine.h"
 
 namespace qdx {
 namespace {
@@ -139,6 +140,33 @@ TEST(Interpreter, TheRepeatCommand) {
         {"Escape empties the record", "|abc", "x<Esc>.", "|bc", "beep"},
         {"o", "|a", "ox<Esc>.", "a\nx\nx|", "", "a\nx"},
     });
+}
+
+TEST(Interpreter, TheCountIsTheWindowsTheLastChangeEveryWindows) {
+    ViHarness h("|abcdef");
+    test::RecordingPort otherPort;
+    FileEditor other(*h.shared, otherPort, h.env.temp);
+    other.setKeyInterpreter(std::make_unique<ViMachine>(other));
+    other.enterViMode();
+    test::setLines(other.store, {"uvwxyz"});
+    other.loadLine();
+    h.press("2");
+    test::pressKeys(other, "3x");
+    EXPECT_EQ(other.lineText, "xyz");
+    EXPECT_EQ(h.ed.viCount(), 2u);
+    EXPECT_EQ(other.viCount(), 0u);
+    // The change made in the other window is repeated here, with the count still pending here.
+    h.press(".");
+    EXPECT_EQ(h.text(), "|cdef");
+}
+
+TEST(Interpreter, LosingTheFocusDropsTheRecordOfAnOpenChange) {
+    ViHarness h("|abc");
+    h.press("3x");
+    h.press("clX");
+    h.ed.focusOut();
+    EXPECT_EQ(h.shared->lastInsert, "");
+    EXPECT_EQ(h.shared->vi.repeatCount, 0u);
 }
 
 TEST(Interpreter, NumberedBufferPutsAdvanceWhenRepeated) {

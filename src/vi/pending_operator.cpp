@@ -48,7 +48,23 @@ bool ViMachine::beginOperator(char key) {
     }
     v.operatorKey = key;
     v.operatorStart = ed_.caret;
+    keepOperator();
     return true;
+}
+
+void ViMachine::publishOperator() {
+    ViValues& v = values();
+    v.operatorStart = opValues_.start;
+    v.operatorKey = opValues_.key;
+    v.motionKey = opValues_.motionKey;
+    if (opValues_.key == 'y') return;  // a yank is no change: it leaves the record alone
+    v.repeatCount = opValues_.repeatCount;
+    ed_.shared().lastInsert = opValues_.record;
+}
+
+void ViMachine::keepOperator() {
+    const ViValues& v = values();
+    opValues_ = {v.operatorStart, v.operatorKey, v.motionKey, v.repeatCount, ed_.shared().lastInsert};
 }
 
 bool ViMachine::isOperatorMotion(char ch) const {
@@ -64,8 +80,11 @@ bool ViMachine::abortOperator() {
 }
 
 bool ViMachine::operatorKeyTyped(char ch) {
+    publishOperator();
     try {
-        return operatorMotionKey(ch);
+        const bool accepted = operatorMotionKey(ch);
+        if (operatorPending()) keepOperator();  // the motion waits for its argument
+        return accepted;
     } catch (...) {
         // Whatever failed, no operator stays waiting with the caret at its motion's end.
         if (operatorPending()) cancelOperator();
@@ -87,7 +106,7 @@ bool ViMachine::operatorMotionKey(char ch) {
     }
     if (!argument) {
         v.motionKey = ch;
-        if (v.repeatCount == 0) v.repeatCount = count_;
+        if (v.operatorKey != 'y' && v.repeatCount == 0) v.repeatCount = count_;
     }
     bool moved;
     if (isOp && !argument) {

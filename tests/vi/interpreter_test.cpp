@@ -142,14 +142,22 @@ TEST(Interpreter, TheRepeatCommand) {
     });
 }
 
+// A second window on the same shared state, in vi mode.
+struct OtherWindow {
+    OtherWindow(ViHarness& h, const std::vector<std::string>& lines) : ed(*h.shared, port, h.env.temp) {
+        ed.setKeyInterpreter(std::make_unique<ViMachine>(ed));
+        ed.enterViMode();
+        test::setLines(ed.store, lines);
+        ed.loadLine();
+    }
+    test::RecordingPort port;
+    FileEditor ed;
+};
+
 TEST(Interpreter, TheCountIsTheWindowsTheLastChangeEveryWindows) {
     ViHarness h("|abcdef");
-    test::RecordingPort otherPort;
-    FileEditor other(*h.shared, otherPort, h.env.temp);
-    other.setKeyInterpreter(std::make_unique<ViMachine>(other));
-    other.enterViMode();
-    test::setLines(other.store, {"uvwxyz"});
-    other.loadLine();
+    OtherWindow w(h, {"uvwxyz"});
+    FileEditor& other = w.ed;
     h.press("2");
     test::pressKeys(other, "3x");
     EXPECT_EQ(other.lineText, "xyz");
@@ -158,6 +166,19 @@ TEST(Interpreter, TheCountIsTheWindowsTheLastChangeEveryWindows) {
     // The change made in the other window is repeated here, with the count still pending here.
     h.press(".");
     EXPECT_EQ(h.text(), "|cdef");
+}
+
+TEST(Interpreter, AnOperatorPendingInOneWindowKeepsItsRangeWhileAnotherWindowUsesOne) {
+    ViHarness h("a\n|b\nc\nd");
+    OtherWindow w(h, {"1", "2", "3", "4", "5", "6"});
+    FileEditor& other = w.ed;
+    h.press("d");
+    test::pressKeys(other, "4jdd3x");
+    EXPECT_EQ(test::linesOf(other.store), (std::vector<std::string>{"1", "2", "3", "4", "6"}));
+    h.press("j");
+    EXPECT_EQ(h.text(), "a\n|d");
+    EXPECT_EQ(h.shared->lastInsert, "dj");
+    EXPECT_EQ(h.shared->vi.repeatCount, 0u);
 }
 
 TEST(Interpreter, LosingTheFocusDropsTheRecordOfAnOpenChange) {

@@ -44,6 +44,23 @@ TEST(Interpreter, TheCountGoesUpTo2147483649ThenOverflows) {
     EXPECT_EQ(h.ed.viCount(), 0u);
 }
 
+TEST(Interpreter, CountsTooLargeForAnyTextAreRefusedEverywhere) {
+    // 2,147,483,649 is past the signed 32-bit range: nothing may wrap around.
+    const char* text = "a\nb|c\nd";
+    std::vector<std::string> keys;
+    for (const char* command : {"h", "l", "j", "k",  "+",  "-",  "G",  "<C-h>",    " ", "x", "X",
+                                "~", "r", "J", "dd", "cc", "yy", ">>", "<lt><lt>", "Y", "dl"})
+        keys.push_back(std::string("2147483649") + command);
+    std::vector<test::ViRow> rows;
+    for (const std::string& k : keys)
+        rows.push_back({k.c_str(), text, k.c_str(), text, "beep"});
+    rows.push_back({"| with a huge count goes to the end", text, "2147483649|", "a\nbc|\nd"});
+    // The digit after the operator overflows the count: the operator is dropped, l moves alone.
+    rows.push_back({"an overflow between operator and motion", text, "2147483649d2l", "a\nbc|\nd",
+                    "Count overflow. + beep"});
+    expectViRows(rows);
+}
+
 TEST(Interpreter, EscapeClearsCountAndOperatorWithoutABeepOrASelectionChange) {
     ViHarness h("a^b|c");
     h.press("3y<Esc>");

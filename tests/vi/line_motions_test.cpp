@@ -105,20 +105,6 @@ TEST(LineMotions, WindowRows) {
     });
 }
 
-TEST(LineMotions, CountsTooLargeForAnyTextAreRefused) {
-    // 2,147,483,649 is past the signed 32-bit range: nothing may wrap around.
-    const std::string big = "2147483649";
-    const char* text = "a\nb|c\nd";
-    std::vector<test::ViRow> rows;
-    std::vector<std::string> keys;
-    for (const char* motion : {"h", "l", "j", "k", "+", "-", "G", "<C-h>", " "})
-        keys.push_back(big + motion);
-    for (const std::string& k : keys)
-        rows.push_back({k.c_str(), text, k.c_str(), text, "beep"});
-    rows.push_back({"| with a huge count goes to the end", text, "2147483649|", "a\nbc|\nd"});
-    expectViRows(rows);
-}
-
 TEST(LineMotions, FrameRunsGoToLineOutsideViMode) {
     ViHarness h(numberedLines(5, 0));
     h.ed.viModeOff();

@@ -80,10 +80,10 @@ FileEditor::EditMenu FileEditor::enableEditMenu() {
     return m;
 }
 
-void FileEditor::shiftLines(TextPos a, Shift way) {
+bool FileEditor::shiftLines(TextPos a, Shift way) {
     ChangeScope change(*this);
     clearSelection();
-    if (!commitLine()) return;
+    if (!commitLine()) return false;
     changePos = caret;
     a.line = std::max(0, std::min(a.line, lastLine()));
     // The one operation that may stop midway: what was shifted before the stop stays, and one undo
@@ -98,10 +98,7 @@ void FileEditor::shiftLines(TextPos a, Shift way) {
     } catch (const FileEditorException& e) {
         stopped = reasonOf(e);
     }
-    if (stopped && !change.changed()) {
-        change.refuse(Operation::shift, *stopped);
-        return;
-    }
+    if (stopped && !change.changed()) return change.refuse(Operation::shift, *stopped);
     // Stopped midway or not, the working line is the store's now.
     setModifiedClean();
     indentOnly = false;
@@ -111,6 +108,7 @@ void FileEditor::shiftLines(TextPos a, Shift way) {
     afterStoreChange(first, last, Repaint::lines);
     ensureCaretVisible();
     if (stopped) refuse(Operation::shift, *stopped);
+    return true;
 }
 
 }  // namespace qdx

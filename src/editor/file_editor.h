@@ -140,6 +140,9 @@ public:
     void enterViMode();
     // Into vi mode: the selection dropped, the vi state reset, the working line written back.
     void viModeOn();
+    // The same without writing the working line back: after a failed command, whose change scope
+    // put the line back as it was.
+    void viModeBack();
     // Out of vi mode (an insert command, a click), the vi state reset.
     void viModeOff();
     // No count, pending key or pending operator of vi mode; their status fields repainted.
@@ -151,6 +154,28 @@ public:
     bool viOperatorPending() const { return pendingOperator() != PendingOperator::none; }
     // Runs vi keys now, as the frame's commands do; false without an interpreter.
     bool runViKeys(std::string_view keys, uint32_t count = 0);
+
+    // --- Operations vi mode's commands use (vi_support.cpp) ---
+    // The change just made is the one the repeat command replays, as `keys`; with `open` what is typed
+    // next (an insert command's text) goes on being recorded into it.
+    void recordChange(std::string_view keys, bool open);
+    // The recorded change ends; its keys stay for the repeat command.
+    void closeChange();
+    // Selects from `from` to the caret, drawing the highlight.
+    void selectFrom(TextPos from);
+    // While set, a change being replayed types without drawing each character and without scrolling.
+    void setReplaying(bool on);
+    // Undo Line from now on restores the caret line as it is now, as when the caret came to it.
+    void resetUndoLine();
+    // Joins n lines in all from the caret line, one space at each joint, the caret on the last joining
+    // space. A join that would make a line too long stops the joining, told; false when none was made.
+    bool joinCaretLines(int32_t n);
+    // A new line below or above the caret line, the caret on it (behind its indentation with Auto
+    // Indent).
+    bool openLine(PutWhere where);
+    // Toggles the case of the n letters from the caret, the caret going behind them; the line goes to
+    // the store. The caller has checked that the line has n characters there.
+    bool toggleCase(int32_t n);
 
     // --- Window events ---
     void resize(SizeKind kind, int32_t width, int32_t height);
@@ -218,8 +243,8 @@ public:
     };
     EditMenu enableEditMenu();
 
-    // Shifts the lines from the line of `a` to the caret line one level.
-    void shiftLines(TextPos a, Shift way);
+    // Shifts the lines from the line of `a` to the caret line one level. False when nothing shifted.
+    bool shiftLines(TextPos a, Shift way);
 
     // --- Frame commands on this window (window_commands.cpp) ---
     // What the frame's menus, context menu and keys do to the active window. Undo and Undo Line are

@@ -234,6 +234,8 @@ bool FileEditor::deleteRange(TextPos anchorPos, RangeKind kind, KeepText keep) {
             lineOriginal = lineText;
         } else {
             moveCaret(start, Move::endInsert | Move::reload);
+            // The line now holds the rest of another: Undo Line must not bring back the line without it.
+            if (!oneRow) lineOriginal = lineText;
         }
     }
     change.commit();

@@ -20,6 +20,9 @@ constexpr Refusal warning(const char* text) {
 constexpr Refusal tell(const char* text, const char* caption, Icon icon) {
     return Refusal{Tell::message, text, caption, icon};
 }
+constexpr Refusal exclamation(const char* text) {
+    return Refusal{Tell::message, text, "Error", Icon::exclamation};
+}
 constexpr Refusal beep(BeepKind kind) {
     return Refusal{Tell::beep, "", "", Icon::none, kind};
 }
@@ -68,6 +71,10 @@ constexpr Row kRows[] = {
      error("Replace would overflow line.  Replace aborted.\nUndo will back out changes.")},
     {Operation::replaceAll, Reason::other,
      error("Undo stack is full.\nCannot complete replace.\nUndo will back out changes.")},
+    {Operation::joinCaretLines, Reason::joinTooLong, error("Join would result in line overflow.")},
+    {Operation::joinCaretLines, Reason::other, error("Join would overflow undo stack.")},
+    {Operation::openLine, Reason::other, error("Maximum line limit reached.")},
+    {Operation::viCount, Reason::countOverflow, exclamation("Count overflow.")},
 };
 
 }  // namespace

@@ -25,6 +25,9 @@ enum class Operation : uint8_t {
     find,
     replace,  // the selection replaced, before the next match is found
     replaceAll,
+    joinCaretLines,  // vi J
+    openLine,
+    viCount,
 };
 
 enum class Reason : int16_t {
@@ -43,6 +46,7 @@ enum class Reason : int16_t {
     patternTooLong,  // the pattern compiles to more than a program holds
     noMatch,         // nothing in the file matches
     lineBreak,       // the text would put a line break or a NUL inside a line
+    countOverflow,   // a count beyond the largest the commands take
     // In the table only: every reason the operation has no row of its own for.
     other,
 };

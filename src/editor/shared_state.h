@@ -13,6 +13,7 @@
 #include "editor/find_replace.h"
 #include "platform/clipboard.h"
 #include "platform/text_measure.h"
+#include "store/text_pos.h"
 #include "store/yank_buffers.h"
 
 namespace qdx {
@@ -28,6 +29,19 @@ struct Preferences {
     bool mouseClickExitsVi = false;
     bool confirmRefresh = false;
     bool allowDuplicates = false;
+};
+
+// The values vi mode keeps for the whole run, shared by every window. Plain data: the editor only
+// holds them; vi mode gives them their meaning.
+struct ViValues {
+    uint32_t repeatCount = 0;   // the count the repeat command uses when none is typed
+    TextPos operatorStart;      // the caret when the pending operator's key was typed
+    char operatorKey = 0;       // that key
+    char motionKey = 0;         // the first key of the motion given to the operator
+    char lastPutBuffer = 0;     // the current buffer as it was at the previous put
+    char lastFindCommand = 0;   // the last of f, F, t, T that was given a character
+    char lastFindChar = 0;      // the character it looked for
+    uint32_t replaceCount = 0;  // the count of the pending r
 };
 
 class SharedState {
@@ -73,6 +87,7 @@ public:
     void addRecentFile(const std::string& path);
     // Lines moved by ^D and ^U; 0 means half the window.
     int32_t scrollAmount = 0;
+    ViValues vi;
     Preferences prefs;
     // The pattern, direction and recent patterns of every window's find, and the dialogs' place.
     SearchState search;

@@ -9,6 +9,7 @@
 #include "editor/shared_state.h"
 #include "platform/prompt.h"
 #include "shell/editor_font.h"
+#include "vi/vi_machine.h"
 
 namespace qdx {
 
@@ -22,7 +23,10 @@ std::unique_ptr<QMessageBox> makeMessageBox(QWidget* parent, const std::string& 
                                             QMessageBox::StandardButtons buttons);
 
 struct ShellState {
-    explicit ShellState(std::unique_ptr<SharedState> state) : shared(std::move(state)) {}
+    // Every window the program makes takes its keys in vi mode through a vi interpreter of its own.
+    explicit ShellState(std::unique_ptr<SharedState> state) : shared(std::move(state)) {
+        installViMode(*shared);
+    }
 
     // Makes `font` the editor font of every window.
     void setFont(const QFont& font) {

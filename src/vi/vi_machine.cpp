@@ -55,8 +55,8 @@ bool ViMachine::keyDown(Key key, Modifiers mods) {
     }
 }
 
-bool ViMachine::run(std::string_view keys, uint32_t count) {
-    if (count != 0) setCount(count);
+bool ViMachine::run(std::string_view keys, std::optional<uint32_t> count) {
+    if (count) setCount(*count);
     for (char c : keys)
         if (!viChar(c)) return false;
     return true;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_bytes.h"
 #include "platform/fault.h"
 #include "platform/file_error.h"
 #include "platform/memory_clipboard.h"
@@ -24,18 +25,12 @@ namespace {
 using Lines = std::vector<std::string>;
 
 void check(bool ok, const char* what) {
-    if (!ok) {
-        std::fprintf(stderr, "edits fuzz: %s\n", what);
-        std::abort();
-    }
+    qdx::fuzz::check(ok, "edits fuzz", what);
 }
 
-class Bytes {
+class Bytes : public qdx::fuzz::ByteReader {
 public:
-    Bytes(const uint8_t* data, size_t size) : p_(data), end_(data + size) {}
-    bool done() const { return p_ == end_; }
-    uint8_t next() { return p_ == end_ ? 0 : *p_++; }
-    int32_t below(int32_t n) { return n <= 0 ? 0 : static_cast<int32_t>(next() % n); }
+    using ByteReader::ByteReader;
 
     std::string text() {
         static const char kChars[] = {'a', 'b', 'x', ' ', '\t', '(', '.', '*', '\r', '\n'};
@@ -50,10 +45,6 @@ public:
         static const char kNames[] = {0, 'a', 'b', 'A', 'B', '1', '2', '5', '9'};
         return kNames[next() % sizeof(kNames)];
     }
-
-private:
-    const uint8_t* p_;
-    const uint8_t* end_;
 };
 
 // The fault a step's input asks for, armed while this lives.

@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "editor/change_scope.h"
 #include "editor/file_editor.h"
 
 namespace qdx {
@@ -35,24 +34,31 @@ void FileEditor::chooseBuffer(char name) {
 }
 
 void FileEditor::putAfterCaret() {
-    clearSelection();
-    if (paste(PutWhere::after)) shared_.lastInsert = "p";
+    runViKeys("p");
 }
 
 void FileEditor::yankCaretLine() {
-    yankRange(RangeKind::lines, caret);
-    insertOpen = false;
+    runViKeys("Y");
 }
 
 void FileEditor::deleteCaretLine() {
-    ChangeScope change(*this);
-    // A selection reaching below the caret line would be left pointing past the deleted line.
-    clearSelection();
     insertOpen = false;
-    markChange(false, "i");
-    if (!deleteRange(caret, RangeKind::lines, KeepText::yes)) return;
-    insertOpen = false;
-    change.commit();
+    runViKeys("dd");
+}
+
+void FileEditor::menuGoToLine(int32_t n) {
+    if (n < 0) {
+        port_.message("Line must be positive.", "Error", Icon::exclamation, Buttons::ok);
+        return;
+    }
+    // Whatever vi keys were pending in the window, the line number is the count G gets.
+    resetViState();
+    runViKeys("G", static_cast<uint32_t>(n));
+}
+
+void FileEditor::menuMatchDelim() {
+    resetViState();
+    runViKeys("%");
 }
 
 void FileEditor::shiftSelection(Shift way) {

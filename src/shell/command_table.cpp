@@ -111,6 +111,13 @@ void showHelpTopic(MainFrame& f) {
     f.showHelp(Topic);
 }
 
+void goToLine(MainFrame& f) {
+    EditorView* v = f.activeEditor();
+    if (!v || !v->isEnabled()) return;
+    const std::optional<int32_t> n = askInteger(IntegerDialog::Kind::goToLine, &f);
+    if (n) guarded(*v, [&] { v->editor().menuGoToLine(*n); });
+}
+
 void nextWindow(MainFrame& f) {
     EditorView* v = f.activeEditor();
     if (!v) return;
@@ -217,9 +224,10 @@ const CommandRow kRows[] = {
     separator(Menu::search),
     unbuiltRow(Menu::search, cmdReplace, "&Replace...\tF4", QKeyCombination(Qt::Key_F4)),
     separator(Menu::search),
-    unbuiltRow(Menu::search, cmdMatchDelim, "&Match Delim\tF6", QKeyCombination(Qt::Key_F6)),
+    windowRow(Menu::search, cmdMatchDelim, "&Match Delim\tF6", QKeyCombination(Qt::Key_F6), When::always,
+              onActive<&FileEditor::menuMatchDelim>),
     separator(Menu::search),
-    unbuiltRow(Menu::search, cmdGoToLine, "Go &To Line...\tCtrl+T", Qt::CTRL | Qt::Key_T),
+    frameRow(Menu::search, cmdGoToLine, "Go &To Line...\tCtrl+T", Qt::CTRL | Qt::Key_T, editor, goToLine),
 
     checkRow(cmdAutoIndent, "&Auto Indent", &Preferences::autoIndent),
     checkRow(cmdConfirmRefresh, "&Confirm On Refresh", &Preferences::confirmRefresh),

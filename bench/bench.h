@@ -16,10 +16,8 @@ using Args = std::vector<std::string>;
 struct Command {
     const char* name;
     const char* args;
-    size_t argc;  // the arguments it needs
+    size_t argc;
     std::function<int(const Args&)> run;
-    size_t maxArgc = 0;          // the most it takes, when it takes options too
-    const char* help = nullptr;  // more lines for --help
 };
 
 std::vector<Command>& commands();

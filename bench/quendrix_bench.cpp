@@ -4,7 +4,6 @@
 
 #include <sys/resource.h>
 
-#include <algorithm>
 #include <cstring>
 #include <exception>
 
@@ -38,17 +37,10 @@ void printPeakMemory() {
     std::printf("%-12s %8.1f MB\n", "peak memory", ru.ru_maxrss / 1024.0);
 }
 
-void listCommands(FILE* to, bool withHelp) {
-    std::fprintf(to, "usage: quendrix-bench COMMAND ARGS...\n");
-    for (const auto& c : commands()) {
-        std::fprintf(to, "  %s %s\n", c.name, c.args);
-        if (withHelp && c.help) std::fprintf(to, "%s", c.help);
-    }
-}
-
 int usage() {
-    listCommands(stderr, false);
-    std::fprintf(stderr, "quendrix-bench --help tells more.\n");
+    std::fprintf(stderr, "usage: quendrix-bench COMMAND ARGS...\n");
+    for (const auto& c : commands())
+        std::fprintf(stderr, "  %s %s\n", c.name, c.args);
     return 2;
 }
 
@@ -58,14 +50,10 @@ int usage() {
 int main(int argc, char** argv) {
     using namespace qdx::bench;
     if (argc < 2) return usage();
-    if (std::strcmp(argv[1], "--help") == 0) {
-        listCommands(stdout, true);
-        return 0;
-    }
     for (const auto& c : commands()) {
         if (std::strcmp(argv[1], c.name) != 0) continue;
         Args args(argv + 2, argv + argc);
-        if (args.size() < c.argc || args.size() > std::max(c.argc, c.maxArgc)) return usage();
+        if (args.size() != c.argc) return usage();
         try {
             const int rc = c.run(args);
             printPeakMemory();

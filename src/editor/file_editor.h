@@ -255,16 +255,12 @@ public:
     // The buffer yank, put and cut use from now on: a letter, an upper-case letter to append to it, or
     // 0 for the clipboard.
     void chooseBuffer(char name);
-    // Vi p (the context menu's Put, keypad +): the current buffer goes in after the caret.
+    // As vi p (the context menu's Put, keypad +): the current buffer goes in after the caret.
     void putAfterCaret();
-    // Vi Y (keypad *): the caret line into the current buffer.
+    // As vi Y (keypad *): the caret line into the current buffer.
     void yankCaretLine();
-    // Vi d d (keypad -): the caret line into the current buffer and out of the text.
+    // As vi dd (keypad -): the caret line into the current buffer and out of the text.
     void deleteCaretLine();
-    // Go To Line: vi G with the count n, so line n (the last for 0); a negative n is refused, told.
-    void menuGoToLine(int32_t n);
-    // Match Delim: vi %, the delimiter matching the one at the caret selected.
-    void menuMatchDelim();
     // The context menu's Shift << and >>: the lines from the selection's anchor to the caret.
     void shiftSelection(Shift way);
     // Info: the file's size in bytes (with its line ends as saved) and in lines.

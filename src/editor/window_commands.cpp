@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "editor/change_scope.h"
 #include "editor/file_editor.h"
 
 namespace qdx {
@@ -34,31 +35,24 @@ void FileEditor::chooseBuffer(char name) {
 }
 
 void FileEditor::putAfterCaret() {
-    runViKeys("p");
+    clearSelection();
+    if (paste(PutWhere::after)) shared_.lastInsert = "p";
 }
 
 void FileEditor::yankCaretLine() {
-    runViKeys("Y");
+    yankRange(RangeKind::lines, caret);
+    insertOpen = false;
 }
 
 void FileEditor::deleteCaretLine() {
+    ChangeScope change(*this);
+    // A selection reaching below the caret line would be left pointing past the deleted line.
+    clearSelection();
     insertOpen = false;
-    runViKeys("dd");
-}
-
-void FileEditor::menuGoToLine(int32_t n) {
-    if (n < 0) {
-        port_.message("Line must be positive.", "Error", Icon::exclamation, Buttons::ok);
-        return;
-    }
-    // Whatever vi keys were pending in the window, the line number is the count G gets.
-    resetViState();
-    runViKeys("G", static_cast<uint32_t>(n));
-}
-
-void FileEditor::menuMatchDelim() {
-    resetViState();
-    runViKeys("%");
+    markChange(false, "i");
+    if (!deleteRange(caret, RangeKind::lines, KeepText::yes)) return;
+    insertOpen = false;
+    change.commit();
 }
 
 void FileEditor::shiftSelection(Shift way) {

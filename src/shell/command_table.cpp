@@ -111,13 +111,6 @@ void showHelpTopic(MainFrame& f) {
     f.showHelp(Topic);
 }
 
-void goToLine(MainFrame& f) {
-    EditorView* v = f.activeEditor();
-    if (!v || !v->isEnabled()) return;
-    const std::optional<int32_t> n = askInteger(IntegerDialog::Kind::goToLine, &f);
-    if (n) guarded(*v, [&] { v->editor().menuGoToLine(*n); });
-}
-
 void nextWindow(MainFrame& f) {
     EditorView* v = f.activeEditor();
     if (!v) return;
@@ -224,10 +217,9 @@ const CommandRow kRows[] = {
     separator(Menu::search),
     unbuiltRow(Menu::search, cmdReplace, "&Replace...\tF4", QKeyCombination(Qt::Key_F4)),
     separator(Menu::search),
-    windowRow(Menu::search, cmdMatchDelim, "&Match Delim\tF6", QKeyCombination(Qt::Key_F6), When::always,
-              onActive<&FileEditor::menuMatchDelim>),
+    unbuiltRow(Menu::search, cmdMatchDelim, "&Match Delim\tF6", QKeyCombination(Qt::Key_F6)),
     separator(Menu::search),
-    frameRow(Menu::search, cmdGoToLine, "Go &To Line...\tCtrl+T", Qt::CTRL | Qt::Key_T, editor, goToLine),
+    unbuiltRow(Menu::search, cmdGoToLine, "Go &To Line...\tCtrl+T", Qt::CTRL | Qt::Key_T),
 
     checkRow(cmdAutoIndent, "&Auto Indent", &Preferences::autoIndent),
     checkRow(cmdConfirmRefresh, "&Confirm On Refresh", &Preferences::confirmRefresh),

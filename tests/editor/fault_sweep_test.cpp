@@ -133,10 +133,6 @@ void paste(EditorHarness& h) {
     h.ed.paste(PutWhere::before);
 }
 
-void yankCaretLine(EditorHarness& h) {
-    h.ed.yankRange(RangeKind::lines, h.ed.caret);
-}
-
 TEST(FaultSweep, TypingAndLineBreaks) {
     const std::vector<Row> rows = {
         {"type", "ab|cd", keys("x")},
@@ -166,8 +162,7 @@ TEST(FaultSweep, JoinsAndDeletions) {
         {"cut", "a^bc|d", [](EditorHarness& h) { h.ed.deleteSelection(KeepText::yes); }},
         {"cut across lines", "o^ne\ntwo\nth|ree",
          [](EditorHarness& h) { h.ed.deleteSelection(KeepText::yes); }},
-        {"delete the caret line", "one\ntw|o\nthree",
-         [](EditorHarness& h) { h.ed.deleteRange(h.ed.caret, RangeKind::lines, KeepText::yes); }},
+        {"keypad minus", "one\ntw|o\nthree", keys("<kp->")},
     };
     for (const Row& r : rows)
         sweepRow(r);
@@ -178,10 +173,9 @@ TEST(FaultSweep, PastesAndYanks) {
         {"paste characters", "ab|cd", paste, nullptr, "xyz"},
         {"paste lines", "ab|cd", paste, nullptr, "1\r\n2\r\n3"},
         {"paste over a selection", "a^bc|d", paste, nullptr, "X\r\nY"},
-        {"paste whole lines", "one\ntw|o\nthree", paste, yankCaretLine},
-        {"put whole lines after", "one\ntw|o\nthree", [](EditorHarness& h) { h.ed.paste(PutWhere::after); },
-         yankCaretLine},
-        {"yank the caret line", "one\ntw|o\nthree", yankCaretLine},
+        {"paste whole lines", "one\ntw|o\nthree", paste, keys("<kp*>")},
+        {"keypad plus", "one\ntw|o\nthree", keys("<kp+>"), keys("<kp*>")},
+        {"keypad star", "one\ntw|o\nthree", keys("<kp*>")},
         {"middle click", "one\ntw|o\nthree",
          [](EditorHarness& h) { h.ed.pasteSelectionAt(5 + 8, 3 + 16 * 2); },
          [](EditorHarness& h) { h.clipboard.selectByOtherProgram("X\r\nY"); }},

@@ -81,7 +81,7 @@ TEST(FileInWindow, ANewFileIsCreatedByItsFirstSave) {
     // An untitled window's text likewise.
     test::RecordingPort port;
     FileEditor untitled(*h.shared, port, h.env.temp);
-    pressKeys(untitled, "a<CR>b");
+    test::pressKeys(untitled, "a<CR>b");
     port.saveAsPath = h.env.scratch.file("untitled.txt");
     EXPECT_TRUE(untitled.saveFile());
     EXPECT_EQ(test::readBytes(h.env.scratch.file("untitled.txt")), "a\nb\n");
@@ -142,7 +142,7 @@ TEST(FileInWindow, FilesWeMayNotReadOrWriteAreNeverSavedOver) {
         FileEditor ro(*h.shared, port, h.env.temp);
         ro.openAt(readOnly, 0, 0);
         ok = ok && port.title == "Read Only - " + readOnly;
-        pressKeys(ro, "x");
+        test::pressKeys(ro, "x");
         ok = ok && !ro.saveFile() && port.messages.size() == 1 &&
              port.messages[0].text == "Unable to save file\n" + readOnly;
         return ok && port.title == "Read Only - " + readOnly;
@@ -175,7 +175,7 @@ TEST(FileInWindow, QueryCloseAsksAboutModifiedWindows) {
     FileEditor untitled(*h.shared, port, h.env.temp);
     untitled.createUntitled();
     EXPECT_EQ(port.title, "Untitled");
-    pressKeys(untitled, "y");
+    test::pressKeys(untitled, "y");
     port.answers = {Answer::yes};
     EXPECT_FALSE(untitled.queryClose());
     EXPECT_EQ(port.saveAsAsked, std::vector<std::string>{""});
@@ -262,8 +262,8 @@ TEST(FileInWindow, SaveAllAndTheNextWindow) {
     p2.minimized = p3.minimized = false;
     second.openAt(h.env.scratch.file("a.txt"), 0, 0);
     third.openAt(h.env.scratch.file("b.txt"), 0, 0);
-    pressKeys(second, "a");
-    pressKeys(third, "b");
+    test::pressKeys(second, "a");
+    test::pressKeys(third, "b");
     EXPECT_TRUE(saveAllFiles(*h.shared) == false);  // the harness's untitled window: Save As cancelled
     EXPECT_EQ(test::readBytes(h.env.scratch.file("b.txt")), "b\n");
     EXPECT_EQ(test::readBytes(h.env.scratch.file("a.txt")), "a\n");

@@ -84,7 +84,7 @@ TEST(PrimarySelection, TheOfferKeepsTheLastTextSelected) {
     {
         test::RecordingPort port;
         FileEditor other(*h.shared, port, h.env.temp);
-        pressKeys(other, "xyz<S-Home>");
+        test::pressKeys(other, "xyz<S-Home>");
         EXPECT_EQ(h.clipboard.selectionText(), "xyz");  // another window's selection takes over
     }
     EXPECT_EQ(h.clipboard.selectionText(), "xyz");  // and stays when that window is gone

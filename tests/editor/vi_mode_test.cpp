@@ -28,47 +28,20 @@ TEST(ViMode, WithoutAnInterpreterTheKeysAreIgnored) {
     EXPECT_FALSE(h.ed.runViKeys("G", 3));
 }
 
-TEST(ViMode, KeysAndCharactersGoToTheInterpreter) {
+TEST(ViMode, KeysAndCharactersGoToTheInterpreterAndTheKeypadStaysTheWindows) {
     EditorHarness h;
     ScriptedInterpreter& vi = test::installScripted(h.ed);
     h.load("ab|c\nd");
     h.ed.viMode = true;
-    h.press("x<Left><Del>");
+    h.press("x<Left><Del><kp*>");
     EXPECT_EQ(vi.received, (Received{"key", "x", "key", "key"}));
     EXPECT_EQ(h.text(), "ab|c\nd");
+    EXPECT_EQ(h.clipboard.text(), "abc\r\n");  // the keypad's yank, as outside vi mode
 
     h.ed.viMode = false;
     h.press("y");
     EXPECT_EQ(vi.received.size(), 4u);
     EXPECT_EQ(h.text(), "aby|c\nd");
-}
-
-// The keypad and the frame's commands that are vi commands run them, in vi mode or not, typing
-// nothing. The keypad's d d ends a change being typed first, so that it does not join the record.
-TEST(ViMode, TheKeypadAndTheFrameRunViCommands) {
-    EditorHarness h;
-    ScriptedInterpreter& vi = test::installScripted(h.ed);
-    h.load("ab|c\nd");
-    h.press("z<kp*><kp+>");
-    EXPECT_TRUE(h.ed.insertOpen);
-    h.press("<kp->");
-    EXPECT_FALSE(h.ed.insertOpen);
-    h.ed.viMode = true;
-    h.press("<kp*>");
-    h.ed.menuGoToLine(7);
-    h.ed.menuMatchDelim();
-    h.ed.menuGoToLine(0);
-    EXPECT_EQ(vi.received,
-              (Received{"run:Y/0", "run:p/0", "run:dd/0", "run:Y/0", "run:G/7", "run:%/0", "run:G/0"}));
-    EXPECT_EQ(h.text(), "abz|c\nd");
-    EXPECT_TRUE(h.port.messages.empty());
-    // A line number below 1 is no count: told, and nothing runs.
-    h.ed.menuGoToLine(-5);
-    ASSERT_EQ(h.port.messages.size(), 1u);
-    EXPECT_EQ(h.port.messages[0].text, "Line must be positive.");
-    EXPECT_EQ(h.port.messages[0].caption, "Error");
-    EXPECT_EQ(h.port.messages[0].icon, Icon::exclamation);
-    EXPECT_EQ(vi.received.size(), 7u);
 }
 
 TEST(ViMode, EscEntersViModeAndHandsOver) {

@@ -90,8 +90,8 @@ TEST(WindowModel, PagingInAWindowOfOneOrTwoRowsMovesByALine) {
     const Case cases[] = {
         {"scroll bar page down", [](FileEditor& e) { e.vScroll(ScrollCode::pageDown, 0); }, 11},
         {"scroll bar page up", [](FileEditor& e) { e.vScroll(ScrollCode::pageUp, 0); }, 9},
-        {"Ctrl+F", [](FileEditor& e) { pressKeys(e, "<C-f>"); }, 11},
-        {"Ctrl+B", [](FileEditor& e) { pressKeys(e, "<C-b>"); }, 9},
+        {"Ctrl+F", [](FileEditor& e) { test::pressKeys(e, "<C-f>"); }, 11},
+        {"Ctrl+B", [](FileEditor& e) { test::pressKeys(e, "<C-b>"); }, 9},
     };
     for (int32_t rows : {0, 1, 2}) {
         for (const Case& c : cases) {

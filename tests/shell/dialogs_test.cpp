@@ -18,7 +18,6 @@
 #include "shell/dialogs.h"
 #include "shell/shell_state.h"
 #include "support/temp_env.h"
-#include "when_shown.h"
 
 namespace qdx {
 namespace {
@@ -26,7 +25,19 @@ namespace {
 const char* const defaultFilter =
     "C++ Files (*.cpp;*.h)|*.cpp;*.h|C Files (*.c;*.h)|*.c;*.h|All files (*.*)|*.*|";
 
-using test::whenShown;
+// Once the next modal loop runs, hands its visible top-level widget of type W to `act`.
+template <typename W>
+void whenShown(std::function<void(W*)> act) {
+    QTimer::singleShot(0, [act] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* d = qobject_cast<W*>(w); d && d->isVisible()) {
+                act(d);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no dialog is shown";
+    });
+}
 
 // --- Message boxes ---
 

@@ -5,9 +5,9 @@
 
 #include <QFontMetrics>
 #include <QImage>
+#include <QPaintEvent>
 #include <QTest>
 
-#include "paint_spy.h"
 #include "platform/memory_clipboard.h"
 #include "shell/editor_view.h"
 #include "shell/shell_state.h"
@@ -18,7 +18,16 @@
 namespace qdx {
 namespace {
 
-using test::PaintSpy;
+// The regions of the paint events a widget receives.
+class PaintSpy : public QObject {
+public:
+    explicit PaintSpy(QWidget* w) { w->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(e)->region();
+        return false;
+    }
+    QRegion painted;
+};
 
 // The darkest gray level inside a rectangle.
 int darkest(const QImage& img, const QRect& r) {

@@ -18,6 +18,7 @@ struct Command {
     const char* args;
     size_t argc;
     std::function<int(const Args&)> run;
+    size_t optionalArgc = 0;  // arguments that may follow the others
 };
 
 std::vector<Command>& commands();
@@ -51,3 +52,7 @@ void load(LineStore& store, const std::string& path, Phases& phases);
 #define QDX_BENCH_CONCAT(a, b) QDX_BENCH_CONCAT2(a, b)
 #define BENCH_COMMAND(name, args, argc, fn) \
     static ::qdx::bench::Registration QDX_BENCH_CONCAT(benchCommand, __LINE__)({name, args, argc, fn})
+// A command that also takes up to `optional` further arguments.
+#define BENCH_COMMAND_WITH_OPTIONS(name, args, argc, optional, fn)   \
+    static ::qdx::bench::Registration QDX_BENCH_CONCAT(benchCommand, \
+                                                       __LINE__)({name, args, argc, fn, optional})

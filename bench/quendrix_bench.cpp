@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
     for (const auto& c : commands()) {
         if (std::strcmp(argv[1], c.name) != 0) continue;
         Args args(argv + 2, argv + argc);
-        if (args.size() != c.argc) return usage();
+        if (args.size() < c.argc || args.size() > c.argc + c.optionalArgc) return usage();
         try {
             const int rc = c.run(args);
             printPeakMemory();

@@ -61,8 +61,8 @@ bool FileEditor::commitLine() {
     return true;
 }
 
-bool FileEditor::refuse(Operation op, Reason why) {
-    tellRefusal(port_, op, why);
+bool FileEditor::refuse(Operation op, Reason why, std::string_view detail) {
+    tellRefusal(port_, op, why, detail);
     return false;
 }
 
@@ -294,14 +294,11 @@ void FileEditor::setHorizontalRange() {
 
 void FileEditor::measureAllLines() {
     maxLineWidth = 0;
-    std::string text;
+    std::string scratch;
     for (int32_t i = 0; i < store.count(); ++i) {
-        if (i == caret.line) {
-            maxLineWidth = std::max(maxLineWidth, extent(lineText));
-        } else {
-            store.readLine(i, text);
-            maxLineWidth = std::max(maxLineWidth, extent(text));
-        }
+        const std::string_view text =
+            i == caret.line ? std::string_view(lineText) : store.lineView(i, scratch);
+        maxLineWidth = std::max(maxLineWidth, extent(text));
     }
     setHorizontalRange();
 }

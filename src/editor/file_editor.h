@@ -126,7 +126,7 @@ public:
     // --- Refusals ---
     // Tells the user why an operation was refused, as the refusal table says. False, for
     // `return refuse(...)`.
-    bool refuse(Operation op, Reason why);
+    bool refuse(Operation op, Reason why, std::string_view detail = {});
     bool refuse(Operation op, const FileEditorException& e) { return refuse(op, reasonOf(e)); }
     // A refused vi key: the platform's standard beep. False.
     bool refuse();
@@ -140,6 +140,9 @@ public:
     void enterViMode();
     // Into vi mode: the selection dropped, the vi state reset, the working line written back.
     void viModeOn();
+    // The same without writing the working line back: after a failed command, whose change scope
+    // put the line back as it was.
+    void viModeBack();
     // Out of vi mode (an insert command, a click), the vi state reset.
     void viModeOff();
     // No count, pending key or pending operator of vi mode; their status fields repainted.
@@ -266,6 +269,27 @@ public:
     // Info: the file's size in bytes (with its line ends as saved) and in lines.
     std::string infoText();
     void showInfo();
+    // Find Next and Find Previous: the search pattern along the search direction, or against it.
+    void findNext();
+    void findPrevious();
+    // What a button of the find or replace dialog asks of the active window, once the frame has taken
+    // the dialog's texts and direction.
+    void answerSearchNotice(const SearchNotice& notice);
+
+    // --- Find and replace (find_replace.cpp) ---
+    // The window's find: `text` is looked for from the caret (Down: from behind it) to the file's end
+    // and round from the other end back to the caret. The match is selected, the caret at its start,
+    // unless a vi operator waits for it as its motion: then only the caret goes there. False, the
+    // window as it was, when there is no match or no valid pattern (told to the user).
+    bool findInWindow(bool forward, const std::string& text);
+    // Whatever is selected becomes `replacement`; then the next match of `text` below is found.
+    void replaceAndFindNext(const std::string& replacement, const std::string& text);
+    // Every match in the file becomes `replacement`, as one change that one undo takes back; the user
+    // is told how many. A limit met midway keeps what was replaced.
+    void replaceAll(const std::string& replacement, const std::string& text);
+    // The regular-expression dialog, with the search pattern and the recent ones: a pattern confirmed
+    // there becomes the search pattern and heads the history. False when cancelled.
+    bool searchDialog();
 
     // --- Keyboard ---
     // A key went down. True when the character it types must be discarded.
@@ -311,6 +335,11 @@ private:
     void invalidateLines(int32_t first, int32_t last, bool andBelow);
     void updateWidth();
     bool replaceSelection();
+    // The selection becomes `replacement`, as one change. False when refused.
+    bool replaceSelectionWith(const std::string& replacement);
+    // The window after the store changed every line: caret at the start of its line, no selection,
+    // the widest line measured afresh, all repainted.
+    void afterWholeFileChange();
     int64_t lengthAfterReplacing() const;
     // Joins the next line to the caret line at the caret, which is at the caret line's end.
     bool joinAtCaret(ChangeScope& change);

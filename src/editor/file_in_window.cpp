@@ -148,9 +148,14 @@ std::unique_ptr<LineStore> FileEditor::readWholeFile(int32_t& split, int32_t& wi
         if (ok && fresh->fileState != FileState::noAccess) return fresh;
         if (ok) port_.message(fileName, "Access Denied", Icon::information);
     } catch (const FileEditorException&) {
-        port_.message("File exceeds maximum\nline limit.\nEditor file truncated.", "Error", Icon::error);
-    } catch (const FileError&) {
-        port_.message("Not enough space to open this file.\n", "TEMP Full", Icon::error);
+        // Unlike opening, a refresh that cannot take the whole file keeps the window's text.
+        port_.message("File exceeds maximum\nline limit.\nThe window keeps its text.", "Error", Icon::error);
+    } catch (const FileError& e) {
+        if (e.cause() == FileError::accessDenied) {
+            tellUnreadable(fileName);
+        } else {
+            port_.message("Not enough space to open this file.\n", "TEMP Full", Icon::error);
+        }
     } catch (const std::bad_alloc&) {
         ok = false;
     }

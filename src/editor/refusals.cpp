@@ -1,5 +1,7 @@
 #include "editor/refusals.h"
 
+#include <string>
+
 namespace qdx {
 namespace {
 
@@ -15,12 +17,19 @@ constexpr Refusal error(const char* text) {
 constexpr Refusal warning(const char* text) {
     return Refusal{Tell::message, text, "Error", Icon::warning};
 }
+constexpr Refusal tell(const char* text, const char* caption, Icon icon) {
+    return Refusal{Tell::message, text, caption, icon};
+}
 constexpr Refusal exclamation(const char* text) {
     return Refusal{Tell::message, text, "Error", Icon::exclamation};
 }
 constexpr Refusal beep(BeepKind kind) {
     return Refusal{Tell::beep, "", "", Icon::none, kind};
 }
+
+constexpr const char* kInvalidPattern = "The regular expression\n\"%s\" is invalid.";
+constexpr const char* kReplacementBreaksLine =
+    "The replacement text holds a line break or a NUL character,\nwhich a line cannot hold.";
 
 // The store's refusals that an operation does not name here are told by nobody: the store changed
 // nothing, and the user sees that nothing happened.
@@ -45,6 +54,23 @@ constexpr Row kRows[] = {
     {Operation::paste, Reason::other, error("Paste would exceed\nmaximum line limit.")},
     {Operation::shift, Reason::lineTooLong, error("Shift would overflow line.")},
     {Operation::shift, Reason::other, error("Shift would overflow\nthe undo stack.")},
+    {Operation::find, Reason::emptyPattern, beep(BeepKind::standard)},
+    {Operation::find, Reason::badPattern, tell(kInvalidPattern, "Search Error", Icon::error)},
+    {Operation::find, Reason::patternTooLong, tell(kInvalidPattern, "Search Error", Icon::error)},
+    {Operation::find, Reason::noMatch,
+     tell("No string matching pattern\n\"%s\" found.", "Search Results", Icon::information)},
+    {Operation::replace, Reason::lineTooLong, error("Replace would overflow line.")},
+    {Operation::replace, Reason::lineBreak, error(kReplacementBreaksLine)},
+    {Operation::replaceAll, Reason::badPattern, tell(kInvalidPattern, "Search Error", Icon::error)},
+    {Operation::replaceAll, Reason::patternTooLong,
+     tell("The regular expression is too long.", "Search Error", Icon::exclamation)},
+    {Operation::replaceAll, Reason::lineBreak, error(kReplacementBreaksLine)},
+    {Operation::replaceAll, Reason::noMatch,
+     tell("No substitutions made.", "Replace Results", Icon::information)},
+    {Operation::replaceAll, Reason::lineTooLong,
+     error("Replace would overflow line.  Replace aborted.\nUndo will back out changes.")},
+    {Operation::replaceAll, Reason::other,
+     error("Undo stack is full.\nCannot complete replace.\nUndo will back out changes.")},
     {Operation::joinCaretLines, Reason::joinTooLong, error("Join would result in line overflow.")},
     {Operation::joinCaretLines, Reason::other, error("Join would overflow undo stack.")},
     {Operation::openLine, Reason::other, error("Maximum line limit reached.")},
@@ -63,12 +89,16 @@ Refusal refusalFor(Operation op, Reason why) {
     return other ? other->refusal : Refusal{};
 }
 
-void tellRefusal(Prompt& prompt, Operation op, Reason why) {
+void tellRefusal(Prompt& prompt, Operation op, Reason why, std::string_view detail) {
     const Refusal r = refusalFor(op, why);
     switch (r.tell) {
-        case Tell::message:
-            prompt.message(r.text, r.caption, r.icon);
+        case Tell::message: {
+            std::string text = r.text;
+            const size_t at = text.find("%s");
+            if (at != std::string::npos) text.replace(at, 2, detail);
+            prompt.message(text, r.caption, r.icon);
             break;
+        }
         case Tell::beep:
             prompt.beep(r.beep);
             break;

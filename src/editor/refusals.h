@@ -4,6 +4,7 @@
 // rows of the same table.
 
 #include <cstdint>
+#include <string_view>
 
 #include "platform/prompt.h"
 #include "store/file_editor_exception.h"
@@ -21,6 +22,9 @@ enum class Operation : uint8_t {
     yank,
     paste,
     shift,
+    find,
+    replace,  // the selection replaced, before the next match is found
+    replaceAll,
     joinCaretLines,  // vi J
     openLine,
     viCount,
@@ -33,11 +37,16 @@ enum class Reason : int16_t {
     undoFull = FileEditorException::undoFull,
     lineTooLong = FileEditorException::lineTooLong,
     // The operations' own checks.
-    joinTooLong,    // the joined line would be longer than the limit
-    fileEnd,        // nothing before the first line or after the last
-    nothingToUndo,  // the undo log is empty
-    emptyBuffer,    // nothing to put: an empty buffer, no text on the clipboard
-    countOverflow,  // a count beyond the largest the commands take
+    joinTooLong,     // the joined line would be longer than the limit
+    fileEnd,         // nothing before the first line or after the last
+    nothingToUndo,   // the undo log is empty
+    emptyBuffer,     // nothing to put: an empty buffer, no text on the clipboard
+    emptyPattern,    // nothing to search for
+    badPattern,      // the pattern does not compile
+    patternTooLong,  // the pattern compiles to more than a program holds
+    noMatch,         // nothing in the file matches
+    lineBreak,       // the text would put a line break or a NUL inside a line
+    countOverflow,   // a count beyond the largest the commands take
     // In the table only: every reason the operation has no row of its own for.
     other,
 };
@@ -50,7 +59,7 @@ enum class Tell : uint8_t { nothing, message, beep };
 
 struct Refusal {
     Tell tell = Tell::nothing;
-    const char* text = "";
+    const char* text = "";  // a %s stands for the detail the operation gives (a pattern)
     const char* caption = "";
     Icon icon = Icon::none;
     BeepKind beep = BeepKind::standard;
@@ -59,7 +68,7 @@ struct Refusal {
 // The operation's row for the reason, else its row for every other reason, else nothing to tell.
 Refusal refusalFor(Operation op, Reason why);
 
-// Tells the user as the table says.
-void tellRefusal(Prompt& prompt, Operation op, Reason why);
+// Tells the user as the table says, with `detail` in place of the message's %s.
+void tellRefusal(Prompt& prompt, Operation op, Reason why, std::string_view detail = {});
 
 }  // namespace qdx

@@ -1,7 +1,7 @@
 #pragma once
 // What all editor windows share for the whole run: the font and tab metrics, the current buffer, the
-// last change for the repeat command, the preferences and the list of windows. The program owns one;
-// each test makes its own.
+// last change for the repeat command, the preferences, the search state and the list of windows. The
+// program owns one; each test makes its own.
 
 #include <algorithm>
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/find_replace.h"
 #include "platform/clipboard.h"
 #include "platform/text_measure.h"
 #include "store/text_pos.h"
@@ -88,6 +89,8 @@ public:
     int32_t scrollAmount = 0;
     ViValues vi;
     Preferences prefs;
+    // The pattern, direction and recent patterns of every window's find, and the dialogs' place.
+    SearchState search;
     // Makes the key interpreter of each new window, which takes its keys in vi mode. Unset: windows
     // have none, and ignore their keys in vi mode.
     std::function<std::unique_ptr<KeyInterpreter>(FileEditor&)> makeKeyInterpreter;

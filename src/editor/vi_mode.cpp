@@ -18,12 +18,16 @@ void FileEditor::enterViMode() {
 }
 
 void FileEditor::viModeOn() {
+    viModeBack();
+    // A refusal was told; the line stays the window's until the next commit.
+    commitLine();
+}
+
+void FileEditor::viModeBack() {
     clearSelection();
     viMode = true;
     resetViState();
     insertOpen = false;
-    // A refusal was told; the line stays the window's until the next commit.
-    commitLine();
     port_.repaintStatus(StatusField::vi);
 }
 

@@ -1,5 +1,6 @@
 // What the frame's commands do to the active window: the Edit menu's clipboard commands, the context
-// menu's buffer choice, put and shifts, the keypad's line commands, and Info. The frame only finds the
+// menu's buffer choice, put and shifts, the keypad's line commands, Info, Find Next and Find Previous,
+// and the buttons of the find and replace dialogs. The frame only finds the
 // window and calls these.
 
 #include <string>
@@ -67,6 +68,31 @@ std::string FileEditor::infoText() {
 
 void FileEditor::showInfo() {
     port_.message(infoText(), "File Info", Icon::information);
+}
+
+void FileEditor::findNext() {
+    findInWindow(shared_.search.forward, shared_.search.pattern);
+}
+
+void FileEditor::findPrevious() {
+    findInWindow(!shared_.search.forward, shared_.search.pattern);
+}
+
+void FileEditor::answerSearchNotice(const SearchNotice& notice) {
+    const SearchState& search = shared_.search;
+    switch (notice.action) {
+        case SearchNotice::Action::findNext:
+            findInWindow(search.forward, search.pattern);
+            break;
+        case SearchNotice::Action::replace:
+            replaceAndFindNext(search.replaceText, search.pattern);
+            break;
+        case SearchNotice::Action::replaceAll:
+            replaceAll(search.replaceText, search.pattern);
+            break;
+        case SearchNotice::Action::closing:
+            break;
+    }
 }
 
 }  // namespace qdx

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/prompt.h"
 
@@ -104,6 +105,13 @@ public:
     virtual void discardPendingClick() = 0;
     // The Save As dialog, starting with `initialName`; nothing when it is cancelled.
     virtual std::optional<std::string> askSaveAsPath(const std::string& initialName) = 0;
+    // The regular-expression dialog, modal: `initial` in its field, all selected, and `history` in its
+    // list. It shows its top-left corner at the left and top of `place` and keeps `place` its window
+    // rectangle (screen coordinates) as it is shown and moved. The text confirmed; nothing when
+    // cancelled.
+    virtual std::optional<std::string> askSearchPattern(const std::string& initial,
+                                                        const std::vector<std::string>& history,
+                                                        Rect& place) = 0;
     // Shows a message once the current event is over (for failures while painting).
     virtual void postMessage(const std::string& text, const std::string& caption, Icon icon) = 0;
 };

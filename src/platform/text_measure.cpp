@@ -28,6 +28,7 @@ int32_t TextMeasure::width(std::string_view text, int32_t tabStop) const {
 }
 
 int32_t TextMeasure::advanceFrom(int32_t x, std::string_view text, int32_t tabStop) const {
+    if (text.empty()) return x;  // an empty view may have no data for memchr
     const char* p = text.data();
     const char* end = p + text.size();
     if (fixedPitch_) {

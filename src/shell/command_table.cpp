@@ -105,6 +105,11 @@ void printActive(MainFrame& f) {
     if (EditorView* v = f.activeEditor()) guarded(*v, [&] { printEditor(*v, f.shell()); });
 }
 
+template <bool Replace>
+void openSearchDialog(MainFrame& f) {
+    f.openSearchDialog(Replace);
+}
+
 // The help window at the topic whose number is the command's.
 template <int Topic>
 void showHelpTopic(MainFrame& f) {
@@ -211,11 +216,15 @@ const CommandRow kRows[] = {
               onActive<&FileEditor::menuPaste>),
     windowRow(Menu::edit, cmdDelete, "&Delete", kNoKey, When::selection, onActive<&FileEditor::menuDelete>),
 
-    unbuiltRow(Menu::search, cmdFind, "&Find...\tF2", QKeyCombination(Qt::Key_F2)),
-    unbuiltRow(Menu::search, cmdFindNext, "Find &Next\tF3", QKeyCombination(Qt::Key_F3)),
-    unbuiltRow(Menu::search, cmdFindPrevious, "Find &Previous\tShift+F3", Qt::SHIFT | Qt::Key_F3),
+    frameRow(Menu::search, cmdFind, "&Find...\tF2", QKeyCombination(Qt::Key_F2), When::findClosed,
+             openSearchDialog<false>),
+    windowRow(Menu::search, cmdFindNext, "Find &Next\tF3", QKeyCombination(Qt::Key_F3), editor,
+              onActive<&FileEditor::findNext>),
+    windowRow(Menu::search, cmdFindPrevious, "Find &Previous\tShift+F3", Qt::SHIFT | Qt::Key_F3, editor,
+              onActive<&FileEditor::findPrevious>),
     separator(Menu::search),
-    unbuiltRow(Menu::search, cmdReplace, "&Replace...\tF4", QKeyCombination(Qt::Key_F4)),
+    frameRow(Menu::search, cmdReplace, "&Replace...\tF4", QKeyCombination(Qt::Key_F4), When::replaceClosed,
+             openSearchDialog<true>),
     separator(Menu::search),
     unbuiltRow(Menu::search, cmdMatchDelim, "&Match Delim\tF6", QKeyCombination(Qt::Key_F6)),
     separator(Menu::search),
@@ -331,6 +340,10 @@ bool applies(const CommandRow& row, const CommandState& state) {
             return edit && edit->paste;
         case When::printable:
             return edit && state.windowEnabled && !state.printing;
+        case When::findClosed:
+            return edit && !state.findOpen;
+        case When::replaceClosed:
+            return edit && !state.replaceOpen;
         case When::notBuilt:
             return false;
     }

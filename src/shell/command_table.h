@@ -83,6 +83,8 @@ enum class When {
     selection,      // the active window has a selection
     clipboardText,  // there is an active window and the clipboard holds text
     printable,      // there is an active window and no print job runs
+    findClosed,     // there is an active window and no Find dialog is open
+    replaceClosed,  // there is an active window and no Replace dialog is open
     notBuilt,       // the command has no operation yet
 };
 
@@ -115,9 +117,10 @@ const CommandRow* findCommand(int id);
 const char* menuTitle(Menu menu);
 // What the rules of the rows depend on.
 struct CommandState {
-    std::optional<FileEditor::EditMenu> edit;  // the active window's state, if there is one
-    bool windowEnabled = true;                 // false while the active window is being printed
-    bool printing = false;                     // a print job runs
+    std::optional<FileEditor::EditMenu> edit;    // the active window's state, if there is one
+    bool windowEnabled = true;                   // false while the active window is being printed
+    bool printing = false;                       // a print job runs
+    bool findOpen = false, replaceOpen = false;  // which of the search dialogs is open
 };
 
 // Whether a row applies. A window being printed takes no command of its own: its text must not change

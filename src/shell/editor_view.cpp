@@ -13,6 +13,7 @@
 
 #include "editor/guard.h"
 #include "shell/main_frame.h"
+#include "shell/search_dialogs.h"
 #include "shell/shell_state.h"
 #include "shell/status_bar.h"
 
@@ -241,6 +242,14 @@ std::optional<std::string> EditorView::askSaveAsPath(const std::string& initialN
         QFileDialog::getSaveFileName(this, QStringLiteral("Save As"), QString::fromStdString(initialName));
     if (path.isEmpty()) return std::nullopt;
     return path.toStdString();
+}
+
+std::optional<std::string> EditorView::askSearchPattern(const std::string& initial,
+                                                        const std::vector<std::string>& history,
+                                                        Rect& place) {
+    PatternDialog dialog(initial, history, place, this);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.pattern();
 }
 
 void EditorView::scrollAction(ScrollBar bar, int action) {

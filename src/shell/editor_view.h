@@ -50,6 +50,9 @@ public:
     Point pointer() const override;
     void postMessage(const std::string& text, const std::string& caption, Icon icon) override;
     std::optional<std::string> askSaveAsPath(const std::string& initialName) override;
+    std::optional<std::string> askSearchPattern(const std::string& initial,
+                                                const std::vector<std::string>& history,
+                                                Rect& place) override;
 
     bool eventFilter(QObject* watched, QEvent* e) override;
 

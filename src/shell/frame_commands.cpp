@@ -102,6 +102,8 @@ void MainFrame::buildWindowList() {
 CommandState MainFrame::commandState() {
     CommandState state;
     state.printing = shell_.printingDialog != nullptr;
+    state.findOpen = findOpen();
+    state.replaceOpen = replaceOpen();
     EditorView* v = activeEditor();
     if (!v) return state;
     state.windowEnabled = v->isEnabled();

@@ -29,6 +29,12 @@ QRect toQRect(const SettingsRect& r) {
 SettingsRect fromQRect(const QRect& r) {
     return SettingsRect{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
 }
+SettingsRect toSettingsRect(const Rect& r) {
+    return SettingsRect{r.left, r.top, r.right, r.bottom};
+}
+Rect fromSettingsRect(const SettingsRect& r) {
+    return Rect{r.left, r.top, r.right, r.bottom};
+}
 
 // Messages about the frame's own work, where no window is there to own them.
 class FramePrompt : public Prompt {
@@ -91,7 +97,8 @@ MainFrame::MainFrame(ShellState& shell, Settings& settings, bool commandLineEmpt
     shell_.setFont(font ? EditorFont::fromSettings(*font) : EditorFont::defaultFont());
     prefs.confirmRefresh = settings_.readConfirmRefresh();
     prefs.allowDuplicates = settings_.readAllowDuplicates();
-    searchDialogRect = settings_.readSearchDialogRect(searchDialogRect);
+    shell_.shared->search.dialogRect =
+        fromSettingsRect(settings_.readSearchDialogRect(toSettingsRect(shell_.shared->search.dialogRect)));
     shell_.shared->mruList = settings_.readRecentFiles();
     setAcceptDrops(true);
     qApp->installEventFilter(this);
@@ -333,7 +340,7 @@ bool MainFrame::saveSettings() {
     s.layoutEnabled = layoutEnabled;
     s.framePosition = fromQRect(normalGeometry());
     s.frameMaximized = isMaximized();
-    s.searchDialogRect = searchDialogRect;
+    s.searchDialogRect = toSettingsRect(shell_.shared->search.dialogRect);
     const Preferences& prefs = shell_.shared->prefs;
     s.autoIndent = prefs.autoIndent;
     s.confirmRefresh = prefs.confirmRefresh;
@@ -362,8 +369,7 @@ std::vector<LayoutWindow> MainFrame::windowLayout() const {
         w.path = e.fileName;
         w.caretLine = static_cast<uint32_t>(e.caret.line);
         w.topLine = static_cast<uint32_t>(e.topLine);
-        w.rect = SettingsRect{e.restoredRect.left, e.restoredRect.top, e.restoredRect.right,
-                              e.restoredRect.bottom};
+        w.rect = toSettingsRect(e.restoredRect);
         w.state = (*sub)->isMaximized()   ? kWindowMaximized
                   : (*sub)->isMinimized() ? kWindowMinimized
                                           : kWindowNormal;
@@ -402,6 +408,7 @@ void MainFrame::closeEvent(QCloseEvent* e) {
     closing_ = true;
     shell_.closingDown = true;
     if (help_) help_->close();
+    if (searchDialog_) searchDialog_->hide();
     e->accept();
 }
 

@@ -14,6 +14,7 @@
 #include "platform/settings.h"
 #include "shell/command_table.h"
 #include "shell/help_window.h"
+#include "shell/search_dialogs.h"
 #include "shell/shell_state.h"
 
 class QMdiSubWindow;
@@ -74,6 +75,13 @@ public:
     // the user answer questions now.
     bool endOfSession(bool mayAsk);
 
+    // The Find (or Replace) dialog, in place of one open already.
+    void openSearchDialog(bool replace);
+    // The find or replace dialog while one is open, and which it is.
+    FindReplaceDialog* searchDialog() const { return searchDialog_; }
+    bool findOpen() const;
+    bool replaceOpen() const;
+
     // Opens the help window at `topic`, the number of a Help menu command (143: regular expressions).
     void showHelp(int topic);
     HelpWindow* helpWindow() const { return help_; }
@@ -86,7 +94,6 @@ public:
 
     bool layoutEnabled = false;
     bool fontChanged = false;
-    SettingsRect searchDialogRect = Settings::kDefaultSearchDialogRect;
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -105,6 +112,10 @@ private:
     // Once the activation in progress is over, the active window looks whether its file changed on disk.
     void checkActiveFileSoon();
     void bringToFront();
+    // What the find or replace dialog asks: its texts and direction taken, then its button's work done
+    // on the active window.
+    void searchNotice(const SearchNotice& notice);
+    void dropSearchDialog();
     void runCommand(int id);
     void buildMenus();
     void buildWindowList();
@@ -128,6 +139,7 @@ private:
     QMenu* context_ = nullptr;
     std::vector<std::pair<const CommandRow*, QAction*>> contextItems_;
     QPointer<HelpWindow> help_;
+    QPointer<FindReplaceDialog> searchDialog_;
     std::map<int, QAction*> actions_;  // the menu bar's items and the keys without an item
     std::vector<QAction*> windowItems_;
     bool placedOnScreen_ = false;

@@ -4,59 +4,22 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
+#include "shell/text_bytes.h"
+
 namespace qdx {
-namespace {
-
-bool isUtf8(std::string_view s) {
-    size_t i = 0;
-    while (i < s.size()) {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        size_t more;
-        unsigned least;
-        if ((c & 0xE0) == 0xC0) {
-            more = 1;
-            least = 0x80;
-        } else if ((c & 0xF0) == 0xE0) {
-            more = 2;
-            least = 0x800;
-        } else if ((c & 0xF8) == 0xF0) {
-            more = 3;
-            least = 0x10000;
-        } else {
-            return false;
-        }
-        if (s.size() - i <= more) return false;
-        unsigned cp = c & (0x3Fu >> more);
-        for (size_t k = 1; k <= more; ++k) {
-            const unsigned char d = static_cast<unsigned char>(s[i + k]);
-            if ((d & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (d & 0x3F);
-        }
-        if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-        i += more + 1;
-    }
-    return true;
-}
-
-}  // namespace
 
 QString QtClipboard::toClipboardText(std::string_view bytes) {
-    const qsizetype n = static_cast<qsizetype>(bytes.size());
-    QString text = isUtf8(bytes) ? QString::fromUtf8(bytes.data(), n) : QString::fromLatin1(bytes.data(), n);
+    QString text = textOfBytes(bytes);
     // Stray carriage returns would follow the text into terminals and scripts.
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return text;
 }
 
 std::string QtClipboard::fromClipboardText(const QString& text) {
-    const QByteArray utf8 = text.toUtf8();
+    const std::string utf8 = bytesOfText(text);
     std::string out;
-    out.reserve(static_cast<size_t>(utf8.size()) + 16);
-    for (qsizetype i = 0; i < utf8.size(); ++i) {
+    out.reserve(utf8.size() + 16);
+    for (size_t i = 0; i < utf8.size(); ++i) {
         const char c = utf8[i];
         if (c == '\n' && (i == 0 || utf8[i - 1] != '\r')) out += '\r';
         out += c;

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "editor/change_scope.h"
 #include "vi/commands.h"
 #include "vi/vi_machine.h"
 
@@ -183,18 +184,27 @@ bool replaceKey(const Call& c) {
 bool replaceWith(const Call& c) {
     FileEditor& ed = c.ed;
     const TextPos at = ed.caret;
-    // Insert mode's handling of the key replaces the highlighted characters.
+    // The replacement and writing the line back are one change, all or nothing.
+    ChangeScope change(ed);
     c.vm.startInsert();
-    ed.charTyped(static_cast<unsigned char>(c.key));
-    if (ed.caret.line == at.line) {
-        ed.moveCaret(at, Move::plain);
-        ed.placeCaret();
+    try {
+        // Insert mode's handling of the key replaces the highlighted characters.
+        ed.charTyped(static_cast<unsigned char>(c.key));
+        if (ed.caret.line == at.line) {
+            ed.moveCaret(at, Move::plain);
+            ed.placeCaret();
+        }
+        ed.recordChange(std::string("r") + c.key, false);
+        c.values().repeatCount = c.values().replaceCount;
+        ed.viModeOn();  // which drops the selection
+    } catch (...) {
+        change.rollback();
+        ed.viModeBack();  // as the window was, without r's highlight
+        throw;
     }
-    ed.recordChange(std::string("r") + c.key, false);
-    c.values().repeatCount = c.values().replaceCount;
-    ed.viModeOn();  // which drops the selection
     // The replacement rewrote the line: Undo Line starts from what it left.
     ed.resetUndoLine();
+    change.commit();
     return true;
 }
 

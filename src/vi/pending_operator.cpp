@@ -1,6 +1,7 @@
 // The operator machinery: an operator key waits for its motion (or its own key again, for whole
 // lines), the motion moves the caret, and the operator works on what lies between.
 
+#include <algorithm>
 #include <string>
 
 #include "vi/command_table.h"
@@ -47,7 +48,23 @@ bool ViMachine::beginOperator(char key) {
     }
     v.operatorKey = key;
     v.operatorStart = ed_.caret;
+    keepOperator();
     return true;
+}
+
+void ViMachine::publishOperator() {
+    ViValues& v = values();
+    v.operatorStart = opValues_.start;
+    v.operatorKey = opValues_.key;
+    v.motionKey = opValues_.motionKey;
+    if (opValues_.key == 'y') return;  // a yank is no change: it leaves the record alone
+    v.repeatCount = opValues_.repeatCount;
+    ed_.shared().lastInsert = opValues_.record;
+}
+
+void ViMachine::keepOperator() {
+    const ViValues& v = values();
+    opValues_ = {v.operatorStart, v.operatorKey, v.motionKey, v.repeatCount, ed_.shared().lastInsert};
 }
 
 bool ViMachine::isOperatorMotion(char ch) const {
@@ -63,6 +80,19 @@ bool ViMachine::abortOperator() {
 }
 
 bool ViMachine::operatorKeyTyped(char ch) {
+    publishOperator();
+    try {
+        const bool accepted = operatorMotionKey(ch);
+        if (operatorPending()) keepOperator();  // the motion waits for its argument
+        return accepted;
+    } catch (...) {
+        // Whatever failed, no operator stays waiting with the caret at its motion's end.
+        if (operatorPending()) cancelOperator();
+        throw;
+    }
+}
+
+bool ViMachine::operatorMotionKey(char ch) {
     const bool isOp = operatorOf(ch) != PendingOperator::none;
     const bool motion = !isOp && isOperatorMotion(ch);
     const bool argument = kind_ != PendingKind::none;
@@ -76,7 +106,7 @@ bool ViMachine::operatorKeyTyped(char ch) {
     }
     if (!argument) {
         v.motionKey = ch;
-        if (v.repeatCount == 0) v.repeatCount = count_;
+        if (v.operatorKey != 'y' && v.repeatCount == 0) v.repeatCount = count_;
     }
     bool moved;
     if (isOp && !argument) {
@@ -88,17 +118,22 @@ bool ViMachine::operatorKeyTyped(char ch) {
     if (!moved) return abortOperator();
     if (v.operatorKey != 'y') ed_.shared().lastInsert += ch;
     if (kind_ != PendingKind::none) return true;  // the motion waits for its argument, as f does
-    const PendingOperator op = op_;
-    const bool applied =
-        vi::applyOperator(*this, op, wholeLines() ? RangeKind::lines : RangeKind::characters);
-    if (!applied) {
-        // Refused: the caret goes back where the operator began; a yank leaves the record as it was.
-        ed_.moveCaret(v.operatorStart, Move::endInsert);
-        if (op != PendingOperator::yank) ed_.recordChange("", false);
+    if (!vi::applyOperator(*this, op_, wholeLines() ? RangeKind::lines : RangeKind::characters)) {
+        cancelOperator();
+        return false;
     }
     // Change has gone to insert mode, which reset the operator already.
-    if (op_ != PendingOperator::none) setPendingOperator(PendingOperator::none);
-    return applied;
+    if (operatorPending()) setPendingOperator(PendingOperator::none);
+    return true;
+}
+
+void ViMachine::cancelOperator() {
+    TextPos start = values().operatorStart;
+    start.line = std::min(start.line, ed_.lastLine());
+    ed_.moveCaret(start, Move::endInsert);
+    // A yank that failed leaves the record of the change before it.
+    if (op_ != PendingOperator::yank) ed_.recordChange("", false);
+    setPendingOperator(PendingOperator::none);
 }
 
 bool ViMachine::wholeLineMotion() {

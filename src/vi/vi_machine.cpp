@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "editor/change_scope.h"
 #include "vi/command_table.h"
 #include "vi/commands.h"
 
@@ -159,22 +160,6 @@ bool ViMachine::countDigit(int digit) {
     return true;
 }
 
-namespace {
-
-// The window replays a change until the replay ends, however it ends.
-class Replay {
-public:
-    explicit Replay(FileEditor& ed) : ed_(ed) { ed_.setReplaying(true); }
-    ~Replay() { ed_.setReplaying(false); }
-    Replay(const Replay&) = delete;
-    Replay& operator=(const Replay&) = delete;
-
-private:
-    FileEditor& ed_;
-};
-
-}  // namespace
-
 bool ViMachine::repeatLastChange() {
     SharedState& shared = ed_.shared();
     if (shared.lastInsert.empty()) return ed_.refuse();
@@ -182,23 +167,35 @@ bool ViMachine::repeatLastChange() {
     // The replay records itself afresh; what it repeated is kept to be repeated again.
     const std::string keys = shared.lastInsert;
     const uint32_t repeatCount = values().repeatCount;
-    {
-        Replay replay(ed_);
-        size_t i = 0;
-        bool accepted = true;
-        while (i < keys.size() && ed_.viMode && accepted)
-            accepted = viChar(keys[i++]);
-        // The rest is the text typed in the insert mode the replayed command began.
-        if (accepted) {
-            for (; i < keys.size(); ++i)
-                ed_.charTyped(static_cast<unsigned char>(keys[i]));
-        }
+    // The replay is one change, all or nothing.
+    ChangeScope change(ed_);
+    ed_.setReplaying(true);
+    try {
+        replay(keys);
+        ed_.setReplaying(false);
+        ed_.viModeOn();  // which drops the selection
+    } catch (...) {
+        ed_.setReplaying(false);
+        change.rollback();
+        ed_.viModeBack();  // as the window was
+        throw;
     }
-    ed_.viModeOn();  // which drops the selection
+    change.commit();
     ed_.ensureCaretVisible();
     shared.lastInsert = keys;
     values().repeatCount = repeatCount;
     return true;
+}
+
+void ViMachine::replay(const std::string& keys) {
+    size_t i = 0;
+    bool accepted = true;
+    while (i < keys.size() && ed_.viMode && accepted)
+        accepted = viChar(keys[i++]);
+    // The rest is the text typed in the insert mode the replayed command began.
+    if (!accepted) return;
+    for (; i < keys.size(); ++i)
+        ed_.charTyped(static_cast<unsigned char>(keys[i]));
 }
 
 namespace vi {

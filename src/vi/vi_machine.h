@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "editor/file_editor.h"
@@ -59,10 +60,28 @@ public:
 private:
     bool runAction(const vi::Action& action, char key, uint16_t flags, PendingKind argumentOf);
     bool operatorKeyTyped(char ch);
+    bool operatorMotionKey(char ch);
+    // A refused or failed operator: the caret back where it began, the record dropped.
+    void cancelOperator();
     bool isOperatorMotion(char ch) const;
     bool wholeLineMotion();
     bool wholeLines() const;
     bool abortOperator();
+    // The shared values of this window's pending operator, from and to opValues_.
+    void publishOperator();
+    void keepOperator();
+    void replay(const std::string& keys);
+
+    // The shared values of the pending operator as this window left them after its last key. Another
+    // window may use them meanwhile (for an operator or a change of its own); each key for this
+    // operator makes them this window's again, so that its range and its record stay its own.
+    struct OperatorValues {
+        TextPos start;
+        char key = 0, motionKey = 0;
+        uint32_t repeatCount = 0;
+        std::string record;
+    };
+    OperatorValues opValues_;
 
     FileEditor& ed_;
     uint32_t count_ = 0;

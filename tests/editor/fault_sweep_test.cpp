@@ -1,133 +1,20 @@
-// Every editing command, failed at any allocation or any write to a temporary file, leaves the window
-// as it was: the text, the caret and selection, the working line and its flags, the undo log. What the
+// Every editing command, and find, failed at any allocation or any write to a temporary file, leaves the
+// window as it was: the text, the caret and selection, the working line and its flags, the undo log. What the
 // window shows is what the store holds, and after a command that did succeed one undo brings the old
 // text back.
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
-#include "editor/guard.h"
-#include "support/edit_helpers.h"
-#include "support/editor_harness.h"
-#include "support/fault_sweep.h"
+#include "support/window_sweep.h"
 
 namespace qdx {
 namespace {
 
 using test::EditorHarness;
-using test::FaultKind;
-using Lines = std::vector<std::string>;
-using Step = std::function<void(EditorHarness&)>;
-
-Step keys(const char* k) {
-    return [k](EditorHarness& h) { h.press(k); };
-}
-
-struct Row {
-    const char* name;
-    const char* before;  // with the caret as |, the anchor as ^
-    Step command;
-    Step prepare = nullptr;
-    const char* clipboard = nullptr;  // put there by another program
-    bool autoIndent = false;
-    bool lineSelect = false;
-};
-
-// The lines as the window shows them: the working line in place of the caret line.
-Lines shownLines(const FileEditor& ed) {
-    Lines out;
-    for (int32_t i = 0; i < ed.store.count(); ++i)
-        out.push_back(ed.textOf(i));
-    return out;
-}
-
-// What a failed command must leave as it was.
-struct WindowState {
-    std::string marked;  // the text with caret and anchor
-    Lines shown, undo;
-    bool lineSelect, lineDirty, indentOnly, insertOpen, modified;
-    std::string lineOriginal, lastInsert;
-
-    bool operator==(const WindowState& o) const {
-        return marked == o.marked && shown == o.shown && undo == o.undo && lineSelect == o.lineSelect &&
-               lineDirty == o.lineDirty && indentOnly == o.indentOnly && insertOpen == o.insertOpen &&
-               modified == o.modified && lineOriginal == o.lineOriginal && lastInsert == o.lastInsert;
-    }
-};
-
-WindowState stateOf(const EditorHarness& h) {
-    const FileEditor& ed = h.ed;
-    return WindowState{h.text(),
-                       shownLines(ed),
-                       test::recordsWithTexts(ed.store.undoLog()),
-                       ed.lineSelect,
-                       ed.lineDirty,
-                       ed.indentOnly,
-                       ed.insertOpen,
-                       ed.store.modified,
-                       ed.lineOriginal,
-                       h.shared->lastInsert};
-}
-
-void setUp(EditorHarness& h, const Row& r) {
-    h.shared->prefs.autoIndent = r.autoIndent;
-    if (r.clipboard) h.clipboard.setByOtherProgram(r.clipboard);
-    h.load(r.before);
-    h.ed.lineSelect = r.lineSelect;
-    // A previous undo step, which a failed command must not throw away: the last line written again.
-    LineStore& store = h.ed.store;
-    store.startUndoStep();
-    store.setLine(store.count() - 1, store.line(store.count() - 1));
-    store.modified = false;
-    if (r.prepare) r.prepare(h);
-    h.port.clearRecords();
-}
-
-bool failureReported(const EditorHarness& h) {
-    for (const auto& m : h.port.messages)
-        if (m.caption == "Out Of Memory" || m.caption == "TEMP Full") return true;
-    return false;
-}
-
-// After any run the window must be sound and, once its line is written back, show the store's text.
-void expectSound(EditorHarness& h) {
-    EXPECT_NO_THROW(h.ed.checkInvariants());
-    EXPECT_NO_THROW(h.shared->buffers().checkInvariants());
-    const Lines shown = shownLines(h.ed);
-    h.ed.commitLine();
-    EXPECT_EQ(test::linesOf(h.ed.store), shown) << "the window shows text the store does not hold";
-}
-
-void sweepRow(const Row& r) {
-    SCOPED_TRACE(r.name);
-    EditorHarness reference;
-    setUp(reference, r);
-    const WindowState before = stateOf(reference);
-    guarded(reference.port, [&] { r.command(reference); });
-    ASSERT_FALSE(failureReported(reference));
-    const WindowState after = stateOf(reference);
-
-    test::sweepFaults([&](FaultKind kind, int n) {
-        SCOPED_TRACE(std::string(test::nameOf(kind)) + " fault " + std::to_string(n));
-        EditorHarness h;
-        setUp(h, r);
-        const bool fired = test::runWithFault(kind, n, [&] { guarded(h.port, [&] { r.command(h); }); });
-        const WindowState now = stateOf(h);
-        if (failureReported(h)) {
-            EXPECT_EQ(now.marked, before.marked);
-            EXPECT_TRUE(now == before) << "a failed command changed the window or the undo log";
-        } else {
-            EXPECT_EQ(now.marked, after.marked) << "a fault that did no harm stopped the command";
-        }
-        expectSound(h);
-        if (!fired && after.shown != before.shown) {
-            h.ed.undoChange();
-            EXPECT_EQ(shownLines(h.ed), before.shown) << "one undo after the command";
-        }
-        return fired;
-    });
-}
+using test::keys;
+using test::Step;
+using test::sweepRow;
+using Row = test::SweepRow;
 
 void paste(EditorHarness& h) {
     h.ed.paste(PutWhere::before);
@@ -196,6 +83,26 @@ TEST(FaultSweep, UndoUndoLineAndShifts) {
          }},
         {"shift right", "^one\n\ntw|o", [](EditorHarness& h) { h.ed.shiftLines(h.ed.anchor, Shift::right); }},
         {"shift left", "\t^one\n  tw|o", [](EditorHarness& h) { h.ed.shiftLines(h.ed.anchor, Shift::left); }},
+    };
+    for (const Row& r : rows)
+        sweepRow(r);
+}
+
+Step find(const char* pattern, bool forward = true) {
+    return [pattern, forward](EditorHarness& h) { h.ed.findInWindow(forward, pattern); };
+}
+
+TEST(FaultSweep, FindAndReplace) {
+    const std::vector<Row> rows = {
+        {"find onto another line", "o|ne\ntwo\none", find("one")},
+        {"find, the working line written back first", "one\ntw|o\none", find("one"), keys("x")},
+        {"find previous", "one\ntw|o\none", find("one", false)},
+        {"replace the selection", "a^b|c\nb", [](EditorHarness& h) { h.ed.replaceAndFindNext("XY", "b"); }},
+        {"replace a selection across lines", "a^b\nc|b\nb",
+         [](EditorHarness& h) { h.ed.replaceAndFindNext("XY", "b"); }},
+        {"replace all", "ab\n|cb\nbb", [](EditorHarness& h) { h.ed.replaceAll("xyz", "b"); }},
+        {"replace all over a working line", "ab\n|cb\nbb", [](EditorHarness& h) { h.ed.replaceAll("", "b"); },
+         keys("b")},
     };
     for (const Row& r : rows)
         sweepRow(r);

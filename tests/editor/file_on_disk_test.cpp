@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
+
 #include "platform/fault.h"
 #include "support/editor_harness.h"
 
@@ -218,6 +220,42 @@ TEST(FileRefresh, IsAllOrNothing) {
         }
         EXPECT_TRUE(pending);
         EXPECT_GT(n, 2);
+    }
+}
+
+// A refresh that cannot take the whole file says so truthfully: the window keeps its text.
+TEST(FileRefresh, AFileItCannotTakeLeavesTheTextAndSaysWhy) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& path)> change;
+        const char* caption;  // empty: the path
+        const char* text;
+    };
+    const Case cases[] = {
+        {"past the line limit",
+         [](const std::string& path) { test::writeBytes(path, std::string(MAX_LINES + 1, '\n')); }, "Error",
+         "File exceeds maximum\nline limit.\nThe window keeps its text."},
+        {"a folder now",
+         [](const std::string& path) {
+             ASSERT_EQ(unlink(path.c_str()), 0);
+             ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
+         },
+         "Open File", "\nis a folder, not a file."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditorHarness h;
+        const std::string path = h.env.scratch.file("f.txt");
+        test::writeBytes(path, "old one\nold two\n");
+        h.ed.openAt(path, 0, 0);
+        const WindowText before(h.ed);
+        c.change(path);
+        h.port.messages.clear();
+        h.ed.reloadFile();
+        EXPECT_TRUE(WindowText(h.ed) == before);
+        ASSERT_EQ(h.port.messages.size(), 1u);
+        EXPECT_EQ(h.port.messages[0].caption, c.caption);
+        EXPECT_NE(h.port.messages[0].text.find(c.text), std::string::npos) << h.port.messages[0].text;
     }
 }
 

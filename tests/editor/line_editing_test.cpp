@@ -228,6 +228,19 @@ TEST(LineEditing, UndoWithNothingToUndoBeeps) {
     EXPECT_EQ(h.port.beeps, std::vector<BeepKind>{BeepKind::standard});
 }
 
+TEST(LineEditing, UndoingTheLineAfterADeletionAcrossLinesKeepsWhatWasJoinedIntoIt) {
+    // The line now holds the rest of the last line of the deletion, which is nowhere else.
+    for (const char* before : {"ab^c\nde|f", "ab|c\nde^f"}) {
+        SCOPED_TRACE(before);
+        EditorHarness h;
+        h.load(before);
+        h.press("<Del>");
+        ASSERT_EQ(h.text(), "ab|f");
+        h.ed.undoLine();
+        EXPECT_EQ(h.text(), "ab|f");
+    }
+}
+
 TEST(LineEditing, UndoLineRestoresTheLineAsItWas) {
     EditorHarness h;
     h.load("one\ntw|o");

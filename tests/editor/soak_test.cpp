@@ -211,9 +211,13 @@ private:
 
     std::function<void()> command(EditorHarness& h, std::string& what) {
         FileEditor& ed = h.ed;
-        const int which = below(9);
+        const int which = below(12);
         const bool right = chance(2);
-        what = "command " + std::to_string(which);
+        static const char* const kPatterns[] = {"a", "q.", "^$", "x*", "[(){}]", "y$", "^\t", "*"};
+        const std::string pattern = kPatterns[below(8)];
+        static const char* const kReplacements[] = {"", "Z", "abq xy"};
+        const std::string replacement = kReplacements[below(3)];
+        what = "command " + std::to_string(which) + " " + pattern + " -> " + replacement;
         switch (which) {
             case 0:
                 return [&ed] { ed.paste(PutWhere::before); };
@@ -233,6 +237,12 @@ private:
                 };
             case 7:
                 return [&ed] { ed.enableEditMenu(); };
+            case 8:
+                return [&ed, right, pattern] { ed.findInWindow(right, pattern); };
+            case 9:
+                return [&ed, replacement, pattern] { ed.replaceAndFindNext(replacement, pattern); };
+            case 10:
+                return [&ed, replacement, pattern] { ed.replaceAll(replacement, pattern); };
             default:
                 return [&ed] { ed.paste(PutWhere::after); };
         }

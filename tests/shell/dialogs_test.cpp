@@ -17,27 +17,16 @@
 #include "platform/memory_clipboard.h"
 #include "shell/dialogs.h"
 #include "shell/shell_state.h"
+#include "shell_fixture.h"
 #include "support/temp_env.h"
 
 namespace qdx {
 namespace {
 
+using test::whenShown;
+
 const char* const defaultFilter =
     "C++ Files (*.cpp;*.h)|*.cpp;*.h|C Files (*.c;*.h)|*.c;*.h|All files (*.*)|*.*|";
-
-// Once the next modal loop runs, hands its visible top-level widget of type W to `act`.
-template <typename W>
-void whenShown(std::function<void(W*)> act) {
-    QTimer::singleShot(0, [act] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (auto* d = qobject_cast<W*>(w); d && d->isVisible()) {
-                act(d);
-                return;
-            }
-        }
-        ADD_FAILURE() << "no dialog is shown";
-    });
-}
 
 // --- Message boxes ---
 

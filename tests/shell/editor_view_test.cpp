@@ -1,5 +1,5 @@
-// The Qt window of a file, offscreen: typing reaches the store, and the rendering puts tabs and the
-// selection where the measure says.
+// The Qt window of a file, offscreen: typing reaches the store, Escape turns it to vi mode, and the
+// rendering puts tabs and the selection where the measure says.
 
 #include <gtest/gtest.h>
 
@@ -57,6 +57,21 @@ TEST_F(EditorViewTest, TypingReachesTheStore) {
     QTest::keyClick(view, Qt::Key_Tab);
     EXPECT_EQ(ed.lineText, "li\tne two");
     EXPECT_EQ(frame->mdiArea()->activeSubWindow()->windowTitle().toStdString(), ed.fileName);
+}
+
+TEST_F(EditorViewTest, EscapeTurnsTheWindowToViModeWhereKeysAreCommands) {
+    FileEditor& ed = view->editor();
+    QTest::keyClick(view, Qt::Key_Escape);  // "VI Mode Never" carries its check mark
+    EXPECT_FALSE(ed.viMode);
+    shell.shared->prefs.viModeNever = false;
+    QTest::keyClick(view, Qt::Key_Escape);
+    EXPECT_TRUE(ed.viMode);
+    QTest::keyClicks(view, "j2x");
+    QTest::keyClick(view, Qt::Key_Delete);
+    EXPECT_EQ(ed.lineText, "e two");
+    QTest::keyClicks(view, "iX");
+    EXPECT_FALSE(ed.viMode);
+    EXPECT_EQ(ed.lineText, "Xe two");
 }
 
 TEST_F(EditorViewTest, TabsAndTheSelectionAreDrawnWhereTheMeasureSays) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTimer>
+#include <functional>
 #include <memory>
 
 #include "shell/editor_view.h"
@@ -12,6 +14,20 @@
 #include "support/temp_env.h"
 
 namespace qdx::test {
+
+// Once the next modal loop runs, hands its visible top-level widget of type W to `act`.
+template <typename W>
+void whenShown(std::function<void(W*)> act) {
+    QTimer::singleShot(0, [act] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* d = qobject_cast<W*>(w); d && d->isVisible()) {
+                act(d);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no dialog is shown";
+    });
+}
 
 class FrameTest : public ::testing::Test {
 protected:

@@ -31,6 +31,10 @@ public:
     std::deque<Answer> answers;             // what the next message boxes answer; ok when empty
     std::optional<std::string> saveAsPath;  // what the Save As dialog answers
     std::vector<std::string> saveAsAsked;   // the initial names it was shown with
+    // What the regular-expression dialog answers, in turn (nothing: cancelled, also when none is left),
+    // and what it was shown: its text, then its list.
+    std::deque<std::optional<std::string>> patternAnswers;
+    std::vector<std::pair<std::string, std::vector<std::string>>> patternAsked;
     std::vector<BeepKind> beeps;
     std::vector<Rect> invalidated;
     int invalidatedAll = 0;
@@ -94,6 +98,14 @@ public:
     std::optional<std::string> askSaveAsPath(const std::string& initial) override {
         saveAsAsked.push_back(initial);
         return saveAsPath;
+    }
+    std::optional<std::string> askSearchPattern(const std::string& initial,
+                                                const std::vector<std::string>& history, Rect&) override {
+        patternAsked.emplace_back(initial, history);
+        if (patternAnswers.empty()) return std::nullopt;
+        std::optional<std::string> a = patternAnswers.front();
+        patternAnswers.pop_front();
+        return a;
     }
     void postMessage(const std::string& text, const std::string& caption, Icon icon) override {
         posted.push_back({text, caption, icon});

@@ -212,7 +212,14 @@ MotionResult jumpToMark(const Call& c) {
 }
 
 bool search(const Call& c) {
-    return c.ed.refuse();  // FIXME: built next
+    SearchState& state = c.ed.shared().search;
+    if (c.key == '/' || c.key == '?') {
+        // Cancelled is no refusal: nothing to beep about.
+        if (!c.ed.searchDialog()) return false;
+        state.forward = c.key == '/';
+    }
+    // The window's find tells the user what went wrong, and under an operator selects nothing.
+    return c.ed.findInWindow(c.key == 'N' ? !state.forward : state.forward, state.pattern);
 }
 
 }  // namespace qdx::vi

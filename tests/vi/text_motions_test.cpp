@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+#include <string>
+
 #include "vi/vi_harness.h"
 
 namespace qdx {
@@ -123,6 +127,80 @@ TEST(TextMotions, Marks) {
         {"a refused jump keeps the selection", "^a|b", "'z", "^a|b", "beep"},
         {"m drops the count", "|a\nb\nc", "2maj", "a\n|b\nc"},
     });
+}
+
+// The largest count there is: the steps stop at the text's ends, a find runs out, the others ignore it.
+TEST(TextMotions, CountsPast32Bits) {
+    expectViRows({
+        {"b", "a b\nc |d", "2147483649b", "|a b\nc d"},
+        {"e", "|a b\nc d", "2147483649e", "a b\nc d|"},
+        {"E", "|a.b c", "2147483649E", "a.b c|"},
+        {"]", "|a\n{\nb", "2147483649]", "a\n{\n|b"},
+        {"[", "{\na\n|b", "2147483649[", "|{\na\nb"},
+        {";", "|a.b.c", "f.2147483649;", "a.|b.c", "beep"},
+        {"t", "|a.b.c", "2147483649t.", "|a.b.c", "beep"},
+        {"%", "|(a)", "2147483649%", "(a|)^"},
+        {"a mark", "a\n|b", "ma2147483649k`a", "a\n|b", "beep"},
+        {"d2147483649w", "|a b", "d2147483649w", "|"},
+        {"c2147483649w", "|a b", "c2147483649wQ<Esc>", "Q|"},
+    });
+}
+
+// Searches: the dialog of / and ? answers with `pattern` (twice over), or is cancelled when it is null.
+std::function<void(ViHarness&)> answering(const char* pattern) {
+    return [pattern](ViHarness& h) {
+        for (int i = 0; i < 2; ++i)
+            h.port.patternAnswers.push_back(pattern ? std::optional<std::string>(pattern) : std::nullopt);
+    };
+}
+
+TEST(TextMotions, Searches) {
+    expectViRows(
+        {
+            {"/ selects the match", "|xbc xbc xbc", "/", "x|bc^ xbc xbc"},
+            {"n the next", "|xbc xbc xbc", "/n", "xbc x|bc^ xbc"},
+            {"N the other way", "|xbc xbc xbc", "/nN", "x|bc^ xbc xbc"},
+            {"? backward, and n goes on backward", "xbc xbc x|bc", "?n", "x|bc^ xbc xbc"},
+            {"? then N forward", "xbc x|bc xbc", "?N", "xbc x|bc^ xbc"},
+            {"the count stays for the next command", "|xbc xbc", "2/l", "xbc| xbc"},
+            {"a jump: two backquotes go back", "a\n|b\nxbc", "/``", "a\n|b\nxbc"},
+            {"d/ deletes up to the match", "a|a xbc", "d/", "a|bc"},
+            {"c/ changes up to it", "|a xbc", "c/Q<Esc>", "Q|bc"},
+            {"y/ leaves the caret", "a|a xbc", "y/", "a|a xbc"},
+            {"i types over the match", "|xbc xbc", "/iQ<Esc>", "xQ| xbc"},
+            {"no match", "|xyz", "/", "|xyz", "No string matching pattern\n\"bc\" found."},
+            {"no match keeps the selection", "^x|yz", "/", "^x|yz",
+             "No string matching pattern\n\"bc\" found."},
+            {"no match refuses the operator", "|xyz", "d/", "|xyz",
+             "No string matching pattern\n\"bc\" found."},
+        },
+        answering("bc"));
+    expectViRows(
+        {
+            {"a cancelled dialog says nothing", "|abc", "/", "|abc"},
+            {"n without a pattern", "|abc", "n", "|abc", "beep"},
+            {"N without a pattern", "|abc", "N", "|abc", "beep"},
+        },
+        answering(nullptr));
+    expectViRows({{"an invalid pattern", "|abc", "/", "|abc", "The regular expression\n\"*\" is invalid."}},
+                 answering("*"));
+}
+
+// / and ? set the direction n follows and the pattern every window searches for; N leaves them.
+TEST(TextMotions, SearchesShareThePatternAndTheDirection) {
+    ViHarness h("|xbc xbc");
+    h.port.patternAnswers.push_back("bc");
+    h.press("?");
+    EXPECT_FALSE(h.shared->search.forward);
+    EXPECT_EQ(h.shared->search.pattern, "bc");
+    EXPECT_EQ(h.shared->search.history, std::vector<std::string>{"bc"});
+    h.press("N");
+    EXPECT_FALSE(h.shared->search.forward);
+    EXPECT_EQ(h.text(), "x|bc^ xbc");
+    h.port.patternAnswers.push_back(std::nullopt);
+    h.press("/");
+    EXPECT_FALSE(h.shared->search.forward);  // a cancelled / changes nothing
+    EXPECT_EQ(h.text(), "x|bc^ xbc");
 }
 
 }  // namespace

@@ -13,6 +13,10 @@ namespace {
 
 using Step = TextPos (*)(const LineStore& store, TextPos pos);
 
+bool isBlank(const std::string& text) {
+    return indentationLength(text) == text.size();
+}
+
 // `step` n times from the caret, each from where the last stopped. The steps stop moving at the ends
 // of the text, so a count as large as 2,147,483,649 ends there rather than running on.
 std::optional<TextPos> repeatStep(const Call& c, Step step, int64_t n) {
@@ -34,8 +38,8 @@ MotionResult toPos(std::optional<TextPos> pos, bool remember = false) {
 }
 
 // w and W with their two operator rules: under c the last step leaves the blanks after the word, and
-// under d a word that ends its line takes the text up to that line's end only, not the next line's
-// indentation.
+// under d a word that ends its line takes the text up to that line's end only: neither the next line's
+// indentation nor the blank lines the words passed over.
 MotionResult wordsForward(const Call& c, Step skipping, Step staying) {
     const int64_t n = c.n();
     const PendingOperator op = c.vm.pendingOperator();
@@ -48,7 +52,9 @@ MotionResult wordsForward(const Call& c, Step skipping, Step staying) {
     }
     if (end && op == PendingOperator::del && end->line != c.ed.caret.line &&
         end->column == static_cast<int32_t>(indentationLength(c.ed.textOf(end->line)))) {
-        const int32_t line = end->line - 1;
+        int32_t line = end->line - 1;
+        while (line > c.ed.caret.line && isBlank(c.ed.textOf(line)))
+            --line;
         end = TextPos(static_cast<int32_t>(c.ed.textOf(line).size()), line);
     }
     return toPos(end);

@@ -306,7 +306,10 @@ public:
     bool caretKey(Key key, Modifiers mods);
     void caretIntoView();
     // The scrolling commands of ^F ^B ^D ^U ^E ^Y; `count` 0 means none was typed.
-    void scrollCommand(char key, int32_t count);
+    void scrollCommand(char key, uint32_t count);
+    // The window shows `line` in its first row (within the text), repainted whole; the caret then kept
+    // in view as after a scrolling command.
+    void scrollToLine(int32_t line);
 
 private:
     bool readIntoStore(LineStore& into, const std::string& path, int32_t& split, int32_t& width);

@@ -170,7 +170,7 @@ void FileEditor::caretIntoView() {
     placeCaret();
 }
 
-void FileEditor::scrollCommand(char key, int32_t count) {
+void FileEditor::scrollCommand(char key, uint32_t count) {
     const int64_t n = count > 0 ? count : 1;
     const int64_t rows = visibleRows, last = lastLine();
     const int32_t oldTop = topLine;
@@ -213,6 +213,13 @@ void FileEditor::scrollCommand(char key, int32_t count) {
         }
         port_.updateNow();
     }
+    setVerticalPos();
+    caretIntoView();
+}
+
+void FileEditor::scrollToLine(int32_t line) {
+    topLine = std::clamp(line, 0, lastLine());
+    port_.invalidateAll();
     setVerticalPos();
     caretIntoView();
 }

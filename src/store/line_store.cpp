@@ -73,7 +73,6 @@ LineStore::Transaction::Transaction(LineStore& store)
     : store_(store),
       undoEnd_(store.undo_.end()),
       undoHidden_(store.undo_.hiddenCount()),
-      lineCount_(store.lines_.count()),
       marks_(store.marks),
       modified_(store.modified) {
     ++store_.transactions_;
@@ -97,13 +96,13 @@ void LineStore::Transaction::commit() {
 void LineStore::Transaction::rollback() noexcept {
     if (!open_) return;
     close();
-    store_.takeBack(undoEnd_, lineCount_);
+    store_.takeBack(undoEnd_);
     store_.undo_.setHidden(undoHidden_);
     store_.marks = marks_;
     store_.modified = modified_;
 }
 
-void LineStore::takeBack(int32_t undoEnd, int32_t lineCount) noexcept {
+void LineStore::takeBack(int32_t undoEnd) noexcept {
     auto release = [this](Stretch s) {
         if (!s.empty()) tempFile_.release(s.offset, s.length);
     };
@@ -125,11 +124,6 @@ void LineStore::takeBack(int32_t undoEnd, int32_t lineCount) noexcept {
                 break;
         }
     });
-    // A line no record mentions: the empty line a store left without lines keeps.
-    while (lines_.count() > lineCount) {
-        release(lines_.stretch(lines_.count() - 1));
-        lines_.removeRecords(lines_.count() - 1, 1);
-    }
 }
 
 void LineStore::replaceRecorded(int32_t line, std::string_view text) {
@@ -212,7 +206,9 @@ void LineStore::recordUnchanged(int32_t line) {
 }
 
 void LineStore::keepOneLine() {
-    if (lines_.count() == 0) lines_.appendLine({});
+    if (lines_.count() != 0) return;
+    const std::string_view empty;
+    insertRecorded(0, &empty, 1);
 }
 
 // Undo walks the log backwards. Long steps are runs of records of one kind on one line or on

@@ -124,7 +124,6 @@ public:
         LineStore& store_;
         int32_t undoEnd_;
         int32_t undoHidden_;
-        int32_t lineCount_;
         std::array<TextPos, kMarkCount> marks_;
         bool modified_;
         bool open_ = true;
@@ -151,8 +150,8 @@ public:
     // Records line `line` as replaced by its own text, leaving it unchanged: an operation that stops on
     // a limit after its record was due leaves that record behind.
     void recordUnchanged(int32_t line);
-    // A store left without lines gets one empty line that is not recorded: undoing puts the deleted
-    // lines back in front of it.
+    // A store left without lines gets one empty line, recorded like any insertion, so that undoing
+    // the deletion gives back exactly the lines there were (and one more record is needed).
     void keepOneLine();
 
     // Throws std::logic_error when the lines, the undo log or the temporary file are inconsistent.
@@ -201,7 +200,7 @@ private:
     bool writeFile(int fd);
 
     // Takes back the changes recorded since a transaction began.
-    void takeBack(int32_t undoEnd, int32_t lineCount) noexcept;
+    void takeBack(int32_t undoEnd) noexcept;
 
     TempDir& dir_;
     int transactions_ = 0;  // open, nested

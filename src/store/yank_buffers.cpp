@@ -390,9 +390,11 @@ void YankBuffers::deleteLines(LineStore& store, int32_t lineA, int32_t lineB, ch
     const int32_t first = std::min(lineA, lineB), last = std::max(lineA, lineB);
     const int32_t n = last - first + 1;
     store.startUndoStep();
-    if (int64_t(store.undoLog().count()) + n > MAX_UNDO_RECORDS) refuse(FileEditorException::undoFull);
+    // Deleting every line also records the empty line the store keeps.
+    const int32_t records = n + (n == store.count() ? 1 : 0);
+    if (int64_t(store.undoLog().count()) + records > MAX_UNDO_RECORDS) refuse(FileEditorException::undoFull);
     checkRoom(p, n, true, 0);
-    store.undoLog().reserveMore(n);
+    store.undoLog().reserveMore(records);
 
     Fill fill(*this, p, true, n);
     appendLines(store, first, n, fill);

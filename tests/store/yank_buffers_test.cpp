@@ -200,13 +200,13 @@ TEST_F(YankBuffersTest, DeletingEveryLineLeavesOneEmptyLine) {
     store.marks[4] = TextPos(0, 2);
     buffers.deleteLines(store, 2, 0, 'x', false);
     EXPECT_EQ(linesOf(store), Lines{""});
-    EXPECT_EQ(recordsOf(store.undoLog()), "D0 D0 D0");
+    EXPECT_EQ(recordsOf(store.undoLog()), "D0 D0 D0 I0");
     EXPECT_EQ(named('x'), (Lines{"a", "b", "c", ""}));
     EXPECT_EQ(ringOf('1'), (Lines{"a", "b", "c", ""}));
     EXPECT_TRUE(buffers.ringSlot(1)->lineMode);
     EXPECT_FALSE(store.marks[4].isSet());
-    // The empty line was not recorded: it stays behind the lines that come back.
-    expectUndoRedo(store, {"a", "b", "c", ""}, {""});
+    // The empty line is recorded too: undo gives back exactly the lines there were.
+    expectUndoRedo(store, before, {""});
 }
 
 TEST_F(YankBuffersTest, PutLinesAfterALineMovesTheMarksBelow) {

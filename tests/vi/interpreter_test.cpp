@@ -81,8 +81,8 @@ TEST(Interpreter, CountsBeforeAndAfterAnOperator) {
         {"2d3l with fewer characters", "|abcdefgh", "2d3l", "|abcdefgh", "beep"},
         {"2dd on the last line", "a\n|b", "2dd", "a\n|b", "beep"},
         {"2dd", "|a\nb\nc", "2dd", "|c"},
-        // Undo puts the line back before the empty line the store kept.
-        {"dd on the only line", "a|b", "dd", "|", "", "ab\n"},
+        // The empty line the store keeps goes again with the undo.
+        {"dd on the only line", "a|b", "dd", "|"},
     });
 }
 

@@ -93,7 +93,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             return TextPos(in.below(store.lineLength(l) + 2), l);
         };
         store.startUndoStep();
-        bool deletedAll = false;
         bool failed = false;
         const int32_t undoBefore = store.undoLog().count();
         try {
@@ -135,12 +134,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 case 8:
                     buffers.deleteText(store, pos(), pos(), in.name(), in.next() & 1);
                     break;
-                case 9: {
-                    const int32_t a = line(), b = line();
-                    deletedAll = std::min(a, b) == 0 && std::max(a, b) == n - 1;
-                    buffers.deleteLines(store, a, b, in.name(), in.next() & 1);
+                case 9:
+                    buffers.deleteLines(store, line(), line(), in.name(), in.next() & 1);
                     break;
-                }
                 case 10:
                     buffers.yankText(store, pos(), pos(), in.name());
                     break;
@@ -183,11 +179,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             check(after == before, "a change without undo records");
             continue;
         }
-        Lines restored = before;
-        if (deletedAll) restored.push_back("");  // the line a store keeps is not recorded
         check(store.undo(), "nothing to undo");
         store.checkInvariants();
-        check(linesOf(store) == restored, "undo did not restore the text");
+        check(linesOf(store) == before, "undo did not restore the text");
         check(store.undo(), "nothing to redo");
         store.checkInvariants();
         check(linesOf(store) == after, "redo did not bring the change back");

@@ -50,9 +50,9 @@ public:
     // A character typed in vi mode. True when accepted: done, or waiting for a further key.
     virtual bool charTyped(unsigned char c) = 0;
     // Runs `keys` as commands now, in vi mode or not, as the frame's commands do (Go To Line runs G,
-    // Match Delim %, the keypad Y, p and d d). `count` replaces the count typed so far (0: none);
-    // without it the typed count stays for the keys. Stops at the first key refused; true when every
-    // key was accepted.
+    // Match Delim %, the keypad Y, p and d d). A key or operator still waiting is dropped first, as
+    // Escape drops it. `count` replaces the count typed so far (0: none); without it the typed count
+    // stays for the keys. Stops at the first key refused; true when every key was accepted.
     virtual bool run(std::string_view keys, std::optional<uint32_t> count) = 0;
 
     // No count, no pending key or operator. The window repaints their status fields.

@@ -160,6 +160,20 @@ TEST_F(ViSession, GoToLineRunsGWithTheNumberAsItsCount) {
     EXPECT_FALSE(ed().viMode);
 }
 
+TEST_F(ViSession, MatchDelimSelectsTheMatchingDelimiter) {
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(view, Qt::Key_Right);
+    QTest::keyClick(view, Qt::Key_F6);
+    EXPECT_EQ(ed().caret, TextPos(7, 0));
+    EXPECT_EQ(ed().anchor, TextPos(8, 0));
+    QTest::keyClick(view, Qt::Key_F6);
+    EXPECT_EQ(ed().caret, TextPos(3, 0));
+    QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_F6);  // no delimiter on the line
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(ed().caret.line, 1);
+}
+
 // The keypad's keys are Y, p and d d in either mode; what they yank goes to the current buffer.
 TEST_F(ViSession, TheKeypadYanksPutsAndDeletesLines) {
     QTest::keyClick(view, Qt::Key_Asterisk, Qt::KeypadModifier);

@@ -98,5 +98,51 @@ TEST(FrameCommands, GoToLineSetsTheCountAndRunsG) {
     EXPECT_EQ(h.ed.store.marks[LineStore::kPreviousContextMark], TextPos(2, 1));
 }
 
+TEST(FrameCommands, MatchDelimRunsPercent) {
+    ViHarness h("x|(a\n b)c");
+    h.ed.matchDelimiter();
+    EXPECT_EQ(h.text(), "x(a\n b|)^c");  // the delimiter selected
+    h.ed.viModeOff();
+    h.ed.matchDelimiter();
+    EXPECT_EQ(h.text(), "x|(^a\n b)c");
+    EXPECT_FALSE(h.ed.viMode);
+    h.load("a|b");
+    h.ed.matchDelimiter();
+    EXPECT_EQ(h.text(), "a|b");
+    EXPECT_EQ(told(h.port), "beep");
+}
+
+// A frame command means its own keys: what waits for a key in vi mode is dropped first, as Escape
+// drops it, and a count typed before stays for the command.
+TEST(FrameCommands, WhatWaitsForAKeyIsDroppedFirst) {
+    struct Case {
+        const char* name;
+        const char* typed;
+        void (*command)(FileEditor&);
+        const char* after;
+    };
+    const Case cases[] = {
+        {"Go To Line after d", "d", [](FileEditor& e) { e.goToLine(3); }, "a(b)\nc\n|d"},
+        {"Go To Line after f", "f", [](FileEditor& e) { e.goToLine(2); }, "a(b)\n|c\nd"},
+        {"Match Delim after d", "d", [](FileEditor& e) { e.matchDelimiter(); }, "a(b|)^\nc\nd"},
+        {"Match Delim after m", "m", [](FileEditor& e) { e.matchDelimiter(); }, "a(b|)^\nc\nd"},
+        {"keypad - after d", "d", [](FileEditor& e) { e.deleteCaretLine(); }, "|c\nd"},
+        {"keypad * after the buffer prefix", "\"", [](FileEditor& e) { e.yankCaretLine(); }, "a|(b)\nc\nd"},
+        {"keypad - after 2d", "2d", [](FileEditor& e) { e.deleteCaretLine(); }, "|d"},
+        {"keypad * after r", "r", [](FileEditor& e) { e.yankCaretLine(); }, "a|(b)\nc\nd"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ViHarness h("a|(b)\nc\nd");
+        h.press(c.typed);
+        c.command(h.ed);
+        EXPECT_EQ(h.text(), c.after);
+        EXPECT_EQ(told(h.port), "");
+        EXPECT_EQ(h.ed.pendingKind(), PendingKind::none);
+        EXPECT_EQ(h.ed.pendingOperator(), PendingOperator::none);
+        EXPECT_EQ(h.ed.viCount(), 0u);
+    }
+}
+
 }  // namespace
 }  // namespace qdx

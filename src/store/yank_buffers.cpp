@@ -38,10 +38,7 @@ public:
         ends_.clear();
         while (static_cast<int32_t>(ends_.size()) < max && next_ < end_ &&
                (ends_.empty() || arena_.size() < kBytes)) {
-            const Stretch s = table_.stretch(next_++);
-            const size_t at = arena_.size();
-            arena_.resize(at + static_cast<size_t>(s.length));
-            if (s.length) table_.tempFile().read(s.offset, &arena_[at], s.length);
+            arena_.append(table_.lineView(next_++, scratch_));
             ends_.push_back(arena_.size());
         }
         size_t from = 0;
@@ -57,7 +54,7 @@ private:
     const LineTable& table_;
     int32_t next_;
     int32_t end_;
-    std::string arena_;
+    std::string arena_, scratch_;
     std::vector<size_t> ends_;
 };
 
@@ -549,12 +546,10 @@ void YankBuffers::copyToClipboard(const YankBuffer& buffer) {
 std::string YankBuffers::linesToText(const LineTable& table, bool withoutFinalBreak) {
     std::string out;
     out.reserve(static_cast<size_t>(table.fileBytes(2)));
+    std::string scratch;
     for (int32_t i = 0; i < table.count(); ++i) {
         if (i > 0) out += "\r\n";
-        const Stretch s = table.stretch(i);
-        const size_t at = out.size();
-        out.resize(at + static_cast<size_t>(s.length));
-        if (s.length) table.tempFile().read(s.offset, &out[at], s.length);
+        out += table.lineView(i, scratch);
     }
     if (!withoutFinalBreak) out += "\r\n";
     return out;

@@ -7,15 +7,20 @@
 
 namespace qdx::bench {
 
-// A screen that does nothing, 80 by 40 cells.
+// A screen that does nothing, `cols` by `rows` cells of 8 by 16 pixels. Save As answers `saveAsPath`.
 class NullPort : public WindowPort {
 public:
+    explicit NullPort(int32_t cols = 80, int32_t rows = 40) : cols_(cols), rows_(rows) {}
+
+    std::optional<std::string> saveAsPath;
+    int beeps = 0;
+
     Answer message(const std::string& text, const std::string& caption, Icon, Buttons) override {
         std::fprintf(stderr, "message: %s: %s\n", caption.c_str(), text.c_str());
         return Answer::ok;
     }
-    void beep(BeepKind) override {}
-    Size clientSize() const override { return Size{5 + 80 * 8, 3 + 40 * 16}; }
+    void beep(BeepKind) override { ++beeps; }
+    Size clientSize() const override { return Size{5 + cols_ * 8, 3 + rows_ * 16}; }
     Rect frameRect() const override { return Rect{0, 0, 700, 700}; }
     bool hasFocus() const override { return true; }
     bool isMinimized() const override { return false; }
@@ -39,7 +44,7 @@ public:
     void captureMouse(bool) override {}
     void setDragTimer(bool) override {}
     Point pointer() const override { return Point{}; }
-    std::optional<std::string> askSaveAsPath(const std::string&) override { return std::nullopt; }
+    std::optional<std::string> askSaveAsPath(const std::string&) override { return saveAsPath; }
     std::optional<std::string> askSearchPattern(const std::string&, const std::vector<std::string>&,
                                                 Rect&) override {
         return std::nullopt;
@@ -47,6 +52,9 @@ public:
     void postMessage(const std::string& text, const std::string& caption, Icon icon) override {
         message(text, caption, icon, Buttons::ok);
     }
+
+private:
+    int32_t cols_, rows_;
 };
 
 }  // namespace qdx::bench

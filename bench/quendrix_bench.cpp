@@ -8,6 +8,7 @@
 #include <exception>
 
 #include "bench.h"
+#include "editor/key_notation.h"
 #include "platform/text_measure.h"
 
 namespace qdx::bench {
@@ -37,11 +38,27 @@ void printPeakMemory() {
     std::printf("%-12s %8.1f MB\n", "peak memory", ru.ru_maxrss / 1024.0);
 }
 
-int usage() {
-    std::fprintf(stderr, "usage: quendrix-bench COMMAND ARGS...\n");
+void printUsage(std::FILE* to) {
+    std::fprintf(to, "usage: quendrix-bench COMMAND ARGS...\n");
     for (const auto& c : commands())
-        std::fprintf(stderr, "  %s %s\n", c.name, c.args);
+        std::fprintf(to, "  %s %s\n", c.name, c.args);
+}
+
+int usage() {
+    printUsage(stderr);
     return 2;
+}
+
+int help() {
+    printUsage(stdout);
+    std::printf(
+        "\nEach command prints the time of its phases and the peak memory.\n"
+        "vi opens FILE in an 80 by 25 window (tab width 8, Auto Indent only with --auto-indent),\n"
+        "enters vi mode and feeds it KEYS; it prints the time of the keys alone and of the last\n"
+        "key. --save OUT then writes the window's text to OUT as Save As does. Vi mode has no :\n"
+        "commands.\n\n%s",
+        keyNotationHelp);
+    return 0;
 }
 
 }  // namespace
@@ -50,6 +67,7 @@ int usage() {
 int main(int argc, char** argv) {
     using namespace qdx::bench;
     if (argc < 2) return usage();
+    if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) return help();
     for (const auto& c : commands()) {
         if (std::strcmp(argv[1], c.name) != 0) continue;
         Args args(argv + 2, argv + argc);

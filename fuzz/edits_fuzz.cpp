@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_bytes.h"
 #include "platform/fault.h"
 #include "platform/file_error.h"
 #include "platform/memory_clipboard.h"
@@ -24,18 +25,12 @@ namespace {
 using Lines = std::vector<std::string>;
 
 void check(bool ok, const char* what) {
-    if (!ok) {
-        std::fprintf(stderr, "edits fuzz: %s\n", what);
-        std::abort();
-    }
+    qdx::fuzz::check(ok, "edits fuzz", what);
 }
 
-class Bytes {
+class Bytes : public qdx::fuzz::ByteReader {
 public:
-    Bytes(const uint8_t* data, size_t size) : p_(data), end_(data + size) {}
-    bool done() const { return p_ == end_; }
-    uint8_t next() { return p_ == end_ ? 0 : *p_++; }
-    int32_t below(int32_t n) { return n <= 0 ? 0 : static_cast<int32_t>(next() % n); }
+    using ByteReader::ByteReader;
 
     std::string text() {
         static const char kChars[] = {'a', 'b', 'x', ' ', '\t', '(', '.', '*', '\r', '\n'};
@@ -50,10 +45,6 @@ public:
         static const char kNames[] = {0, 'a', 'b', 'A', 'B', '1', '2', '5', '9'};
         return kNames[next() % sizeof(kNames)];
     }
-
-private:
-    const uint8_t* p_;
-    const uint8_t* end_;
 };
 
 // The fault a step's input asks for, armed while this lives.
@@ -102,7 +93,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             return TextPos(in.below(store.lineLength(l) + 2), l);
         };
         store.startUndoStep();
-        bool deletedAll = false;
         bool failed = false;
         const int32_t undoBefore = store.undoLog().count();
         try {
@@ -144,12 +134,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 case 8:
                     buffers.deleteText(store, pos(), pos(), in.name(), in.next() & 1);
                     break;
-                case 9: {
-                    const int32_t a = line(), b = line();
-                    deletedAll = std::min(a, b) == 0 && std::max(a, b) == n - 1;
-                    buffers.deleteLines(store, a, b, in.name(), in.next() & 1);
+                case 9:
+                    buffers.deleteLines(store, line(), line(), in.name(), in.next() & 1);
                     break;
-                }
                 case 10:
                     buffers.yankText(store, pos(), pos(), in.name());
                     break;
@@ -192,11 +179,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             check(after == before, "a change without undo records");
             continue;
         }
-        Lines restored = before;
-        if (deletedAll) restored.push_back("");  // the line a store keeps is not recorded
         check(store.undo(), "nothing to undo");
         store.checkInvariants();
-        check(linesOf(store) == restored, "undo did not restore the text");
+        check(linesOf(store) == before, "undo did not restore the text");
         check(store.undo(), "nothing to redo");
         store.checkInvariants();
         check(linesOf(store) == after, "redo did not bring the change back");

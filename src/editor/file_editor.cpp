@@ -156,8 +156,12 @@ bool FileEditor::moveCaret(int32_t line, Column column, Move how) {
 
 void FileEditor::afterStoreChange(int32_t first, int32_t last, Repaint rows) {
     int32_t widest = maxLineWidth;
-    for (int32_t line = std::max(first, 0); line <= std::min(last, lastLine()); ++line)
-        widest = std::max(widest, extent(textOf(line)));
+    std::string scratch;
+    for (int32_t line = std::max(first, 0); line <= std::min(last, lastLine()); ++line) {
+        const std::string_view text =
+            line == caret.line ? std::string_view(lineText) : store.lineView(line, scratch);
+        widest = std::max(widest, extent(text));
+    }
     if (widest > maxLineWidth) {
         maxLineWidth = widest;
         setHorizontalRange();

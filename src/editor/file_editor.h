@@ -152,8 +152,9 @@ public:
     PendingKind pendingKind() const;
     PendingOperator pendingOperator() const;
     bool viOperatorPending() const { return pendingOperator() != PendingOperator::none; }
-    // Runs vi keys now, as the frame's commands do; false without an interpreter.
-    bool runViKeys(std::string_view keys, uint32_t count = 0);
+    // Runs vi keys now, as the frame's commands do, `count` in place of the count typed so far; false
+    // without an interpreter.
+    bool runViKeys(std::string_view keys, std::optional<uint32_t> count = std::nullopt);
 
     // --- Operations vi mode's commands use (vi_support.cpp) ---
     // The change just made is the one the repeat command replays, as `keys`; with `open` what is typed
@@ -258,12 +259,17 @@ public:
     // The buffer yank, put and cut use from now on: a letter, an upper-case letter to append to it, or
     // 0 for the clipboard.
     void chooseBuffer(char name);
-    // As vi p (the context menu's Put, keypad +): the current buffer goes in after the caret.
+    // Vi's p (the context menu's Put, keypad +): the current buffer goes in after the caret.
     void putAfterCaret();
-    // As vi Y (keypad *): the caret line into the current buffer.
+    // Vi's Y (keypad *): the caret line into the current buffer.
     void yankCaretLine();
-    // As vi dd (keypad -): the caret line into the current buffer and out of the text.
+    // Vi's d d (keypad -): the caret line into the current buffer and out of the text.
     void deleteCaretLine();
+    // Go To Line: `n` becomes vi's count and G runs, to line n (the last line for 0). A negative n is
+    // refused, told.
+    void goToLine(int32_t n);
+    // Match Delim: vi's %.
+    void matchDelimiter();
     // The context menu's Shift << and >>: the lines from the selection's anchor to the caret.
     void shiftSelection(Shift way);
     // Info: the file's size in bytes (with its line ends as saved) and in lines.

@@ -286,6 +286,7 @@ void FileEditor::openAt(const std::string& path, int32_t caretLine, int32_t top)
     indentOnly = false;
     moveCaret(static_cast<int32_t>(std::min(static_cast<uint32_t>(caretLine), last)), Column::firstNonBlank(),
               Move::endInsert);
+    store.expectEditsAt(caret.line);
     placeCaret();
     setVerticalPos();
 }

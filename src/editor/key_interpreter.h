@@ -7,6 +7,7 @@
 // and works on the window only through the window's operations.
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "editor/keys.h"
@@ -48,10 +49,11 @@ public:
     virtual bool keyDown(Key key, Modifiers mods) = 0;
     // A character typed in vi mode. True when accepted: done, or waiting for a further key.
     virtual bool charTyped(unsigned char c) = 0;
-    // Runs `keys` as commands now, in vi mode or not, with `count` typed before them (0: none), as
-    // the frame's commands do (Go To Line runs G, Match Delim %, the keypad Y, p and d d). Stops at
-    // the first key refused; true when every key was accepted.
-    virtual bool run(std::string_view keys, uint32_t count) = 0;
+    // Runs `keys` as commands now, in vi mode or not, as the frame's commands do (Go To Line runs G,
+    // Match Delim %, the keypad Y, p and d d). A key or operator still waiting is dropped first, as
+    // Escape drops it. `count` replaces the count typed so far (0: none); without it the typed count
+    // stays for the keys. Stops at the first key refused; true when every key was accepted.
+    virtual bool run(std::string_view keys, std::optional<uint32_t> count) = 0;
 
     // No count, no pending key or operator. The window repaints their status fields.
     virtual void reset() = 0;

@@ -75,6 +75,7 @@ constexpr Row kRows[] = {
     {Operation::joinCaretLines, Reason::other, error("Join would overflow undo stack.")},
     {Operation::openLine, Reason::other, error("Maximum line limit reached.")},
     {Operation::viCount, Reason::countOverflow, exclamation("Count overflow.")},
+    {Operation::goToLine, Reason::negativeLine, exclamation("Line must be positive.")},
 };
 
 }  // namespace

@@ -28,6 +28,7 @@ enum class Operation : uint8_t {
     joinCaretLines,  // vi J
     openLine,
     viCount,
+    goToLine,
 };
 
 enum class Reason : int16_t {
@@ -47,6 +48,7 @@ enum class Reason : int16_t {
     noMatch,         // nothing in the file matches
     lineBreak,       // the text would put a line break or a NUL inside a line
     countOverflow,   // a count beyond the largest the commands take
+    negativeLine,    // a line number below 0
     // In the table only: every reason the operation has no row of its own for.
     other,
 };

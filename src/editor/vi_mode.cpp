@@ -56,7 +56,7 @@ PendingOperator FileEditor::pendingOperator() const {
     return interpreter_ ? interpreter_->pendingOperator() : PendingOperator::none;
 }
 
-bool FileEditor::runViKeys(std::string_view keys, uint32_t count) {
+bool FileEditor::runViKeys(std::string_view keys, std::optional<uint32_t> count) {
     return interpreter_ && interpreter_->run(keys, count);
 }
 

@@ -1,7 +1,7 @@
 // What the frame's commands do to the active window: the Edit menu's clipboard commands, the context
-// menu's buffer choice, put and shifts, the keypad's line commands, Info, Find Next and Find Previous,
-// and the buttons of the find and replace dialogs. The frame only finds the
-// window and calls these.
+// menu's buffer choice, put and shifts, the keypad's line commands, Go To Line and Match Delim, Info,
+// Find Next and Find Previous, and the buttons of the find and replace dialogs. The frame only finds
+// the window and calls these.
 
 #include <string>
 
@@ -36,24 +36,32 @@ void FileEditor::chooseBuffer(char name) {
 }
 
 void FileEditor::putAfterCaret() {
-    clearSelection();
-    if (paste(PutWhere::after)) shared_.lastInsert = "p";
+    runViKeys("p");
 }
 
 void FileEditor::yankCaretLine() {
-    yankRange(RangeKind::lines, caret);
-    insertOpen = false;
+    runViKeys("Y");
 }
 
 void FileEditor::deleteCaretLine() {
+    // Failed, the typing before it is still being recorded, as if the key had never come.
     ChangeScope change(*this);
-    // A selection reaching below the caret line would be left pointing past the deleted line.
-    clearSelection();
+    // The deletion is a change of its own, not part of what was being typed.
     insertOpen = false;
-    markChange(false, "i");
-    if (!deleteRange(caret, RangeKind::lines, KeepText::yes)) return;
-    insertOpen = false;
+    runViKeys("dd");  // the second d only once the first was accepted
     change.commit();
+}
+
+void FileEditor::goToLine(int32_t n) {
+    if (n < 0) {
+        refuse(Operation::goToLine, Reason::negativeLine);
+        return;
+    }
+    runViKeys("G", static_cast<uint32_t>(n));
+}
+
+void FileEditor::matchDelimiter() {
+    runViKeys("%");
 }
 
 void FileEditor::shiftSelection(Shift way) {

@@ -21,8 +21,9 @@ public:
     virtual bool hasText() const = 0;
     // Its text; empty when it holds none or cannot be opened.
     virtual std::string text() const = 0;
-    // Replaces its content by `text`. False, changing nothing, when it cannot be opened.
-    virtual bool setText(std::string_view text) = 0;
+    // Replaces its content by `text`, which it may keep as it is (a yank of a whole file is large).
+    // False, changing nothing, when it cannot be opened.
+    virtual bool setText(std::string text) = 0;
     // True while the clipboard still holds the text of this program's last successful setText, so
     // that text put there by another program since is never taken for ours.
     virtual bool holdsOwnText() const = 0;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/clipboard.h"
 
@@ -17,9 +18,9 @@ public:
     bool canOpen() const override { return openable_; }
     bool hasText() const override { return openable_ && hasText_; }
     std::string text() const override { return hasText() ? text_ : std::string(); }
-    bool setText(std::string_view text) override {
+    bool setText(std::string text) override {
         if (!openable_) return false;
-        text_.assign(text);
+        text_ = std::move(text);
         hasText_ = true;
         ours_ = true;
         ++sets_;

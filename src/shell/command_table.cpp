@@ -116,6 +116,13 @@ void showHelpTopic(MainFrame& f) {
     f.showHelp(Topic);
 }
 
+// The number first; then the window active after the dialog (it may have gone meanwhile) goes there.
+void goToLine(MainFrame& f) {
+    const std::optional<int32_t> n = askInteger(IntegerDialog::Kind::goToLine, &f);
+    EditorView* v = f.activeEditor();
+    if (n && v && v->isEnabled()) guarded(*v, [&] { v->editor().goToLine(*n); });
+}
+
 void nextWindow(MainFrame& f) {
     EditorView* v = f.activeEditor();
     if (!v) return;
@@ -161,10 +168,6 @@ constexpr CommandRow checkRow(int id, const char* label, bool Preferences::*pref
     CommandRow r = frameRow(Menu::preferences, id, label, kNoKey, When::always, nullptr);
     r.preference = preference;
     return r;
-}
-
-constexpr CommandRow unbuiltRow(Menu menu, int id, const char* label, QKeyCombination key = kNoKey) {
-    return frameRow(menu, id, label, key, When::notBuilt, nullptr);
 }
 
 constexpr CommandRow separator(Menu menu) {
@@ -226,9 +229,11 @@ const CommandRow kRows[] = {
     frameRow(Menu::search, cmdReplace, "&Replace...\tF4", QKeyCombination(Qt::Key_F4), When::replaceClosed,
              openSearchDialog<true>),
     separator(Menu::search),
-    unbuiltRow(Menu::search, cmdMatchDelim, "&Match Delim\tF6", QKeyCombination(Qt::Key_F6)),
+    windowRow(Menu::search, cmdMatchDelim, "&Match Delim\tF6", QKeyCombination(Qt::Key_F6), editor,
+              onActive<&FileEditor::matchDelimiter>),
     separator(Menu::search),
-    unbuiltRow(Menu::search, cmdGoToLine, "Go &To Line...\tCtrl+T", Qt::CTRL | Qt::Key_T),
+    frameRow(Menu::search, cmdGoToLine, "Go &To Line...\tCtrl+T", Qt::CTRL | Qt::Key_T, When::windowFree,
+             goToLine),
 
     checkRow(cmdAutoIndent, "&Auto Indent", &Preferences::autoIndent),
     checkRow(cmdConfirmRefresh, "&Confirm On Refresh", &Preferences::confirmRefresh),
@@ -338,14 +343,14 @@ bool applies(const CommandRow& row, const CommandState& state) {
             return edit && edit->cutCopyDelete;
         case When::clipboardText:
             return edit && edit->paste;
+        case When::windowFree:
+            return edit && state.windowEnabled;
         case When::printable:
             return edit && state.windowEnabled && !state.printing;
         case When::findClosed:
             return edit && !state.findOpen;
         case When::replaceClosed:
             return edit && !state.replaceOpen;
-        case When::notBuilt:
-            return false;
     }
     return false;
 }

@@ -82,10 +82,10 @@ enum class When {
     undoable,       // the active window has a change to undo
     selection,      // the active window has a selection
     clipboardText,  // there is an active window and the clipboard holds text
+    windowFree,     // there is an active window and it is not being printed
     printable,      // there is an active window and no print job runs
     findClosed,     // there is an active window and no Find dialog is open
     replaceClosed,  // there is an active window and no Replace dialog is open
-    notBuilt,       // the command has no operation yet
 };
 
 struct CommandRow {

@@ -37,10 +37,10 @@ std::string QtClipboard::text() const {
     return fromClipboardText(QGuiApplication::clipboard()->text());
 }
 
-bool QtClipboard::setText(std::string_view bytes) {
+bool QtClipboard::setText(std::string bytes) {
     QClipboard* cb = QGuiApplication::clipboard();
     ours_ = toClipboardText(bytes);
-    bytes_.assign(bytes);
+    bytes_ = std::move(bytes);
     cb->setText(ours_);
     // Where the platform tells who owns the clipboard, that decides; elsewhere the text must match.
     ownershipKnown_ = cb->ownsClipboard();

@@ -46,7 +46,7 @@ public:
     bool canOpen() const override { return true; }
     bool hasText() const override;
     std::string text() const override;
-    bool setText(std::string_view bytes) override;
+    bool setText(std::string bytes) override;
     bool holdsOwnText() const override;
     void offerSelection(const void* owner, std::function<std::string()> source) override;
     void freezeSelection(const void* owner) override;

@@ -55,6 +55,9 @@ public:
 
     // Read access.
     const LineTable& lines() const { return lines_; }
+    // Edits are expected around `line` next (the caret's line after a file is opened): the line table
+    // makes its room there now rather than at the first edit.
+    void expectEditsAt(int32_t line) { lines_.placeRoomAt(line); }
     int32_t count() const { return lines_.count(); }
     std::string line(int32_t i) const { return lines_.line(i); }
     void readLine(int32_t i, std::string& out) const { lines_.readLine(i, out); }

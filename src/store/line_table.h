@@ -6,6 +6,7 @@
 // lines inserted or deleted one after another at one place (typing line breaks) move only the records
 // between the old and the new place, not everything behind them.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -88,6 +89,9 @@ public:
     void insertEmpty(int32_t i, int32_t n);
     // Removes n records from i without releasing their texts (their owner is elsewhere now).
     void removeRecords(int32_t i, int32_t n);
+    // Moves the free room to just before record i, where insertions and deletions are expected next:
+    // the first of them then moves no records.
+    void placeRoomAt(int32_t i) { moveGap(std::clamp(i, 0, count_)); }
 
     // Exchanges the records of two tables; each keeps its TempFile (whose contents are swapped too).
     void swapRecords(LineTable& other);

@@ -60,6 +60,8 @@ void TempFile::swap(TempFile& other) {
     std::swap(cache_, other.cache_);
     std::swap(useClock_, other.useClock_);
     std::swap(recent_, other.recent_);
+    std::swap(lastReadFrom_, other.lastReadFrom_);
+    std::swap(lastReadTo_, other.lastReadTo_);
 }
 
 void TempFile::close() {
@@ -181,52 +183,71 @@ void TempFile::preadFully(int64_t offset, char* out, size_t length) const {
     }
 }
 
-const TempFile::CacheBlock& TempFile::loadBlock(int64_t start, int64_t needEnd) const {
-    CacheBlock& last = cache_[recent_];
-    if (last.start == start && start + last.valid >= needEnd) {
-        last.lastUse = ++useClock_;
-        return last;
+const TempFile::CacheBlock& TempFile::loadBlock(int64_t start, int64_t need, int64_t needEnd) const {
+    auto holds = [&](const CacheBlock& b) {
+        return b.start == start && start + b.lo <= need && start + b.valid >= needEnd;
+    };
+    if (holds(cache_[recent_])) {
+        cache_[recent_].lastUse = ++useClock_;
+        return cache_[recent_];
     }
     CacheBlock* victim = &cache_[0];
     for (auto& b : cache_) {
         if (b.start == start) {
-            if (start + b.valid >= needEnd) {
+            if (holds(b)) {
                 b.lastUse = ++useClock_;
                 recent_ = static_cast<int>(&b - cache_);
                 return b;
             }
-            victim = &b;  // stale tail: read the block again
+            victim = &b;  // the block holds other bytes: read it again
             break;
         }
         if (b.lastUse < victim->lastUse) victim = &b;
     }
-    if (!victim->data) victim->data.reset(new char[kBlockSize]);
-    victim->start = -1;
-    size_t got = 0;
-    while (got < static_cast<size_t>(kBlockSize)) {
+    // A read near the last one is a walk through the lines, forward or back: the whole block. Anywhere
+    // else a few pages will do.
+    const bool walking =
+        lastReadFrom_ >= 0 && need >= lastReadFrom_ - kBlockSize && need <= lastReadTo_ + kBlockSize;
+    const int from = static_cast<int>(need - start), to = static_cast<int>(needEnd - start);
+    if (walking) {
+        fillBlock(*victim, start, 0, kBlockSize);
+    } else {
+        fillBlock(*victim, start, from - from % kPage, std::min(kBlockSize, to - to % kPage + 2 * kPage));
+    }
+    lastReadFrom_ = start + victim->lo;
+    lastReadTo_ = start + victim->valid;
+    recent_ = static_cast<int>(victim - cache_);
+    return *victim;
+}
+
+void TempFile::fillBlock(CacheBlock& b, int64_t start, int lo, int hi) const {
+    if (!b.data) b.data.reset(new char[kBlockSize]);
+    b.start = -1;
+    int got = 0;
+    while (lo + got < hi) {
         errno = 0;
         ssize_t n =
-            ::pread(fd_, victim->data.get() + got, kBlockSize - got, start + static_cast<int64_t>(got));
+            ::pread(fd_, b.data.get() + lo + got, static_cast<size_t>(hi - lo - got), start + lo + got);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) fail("cannot read the temporary file", name_);
         if (n == 0) break;
-        got += static_cast<size_t>(n);
+        got += static_cast<int>(n);
     }
-    if (start + static_cast<int64_t>(got) < needEnd) {
-        errno = 0;
-        fail("short read from the temporary file", name_);
-    }
-    victim->start = start;
-    victim->valid = static_cast<int>(got);
-    victim->lastUse = ++useClock_;
-    recent_ = static_cast<int>(victim - cache_);
-    return *victim;
+    b.start = start;
+    b.lo = lo;
+    b.valid = lo + got;
+    b.lastUse = ++useClock_;
 }
 
 const char* TempFile::cached(int64_t offset, int length) const {
     const int64_t blockStart = offset - offset % kBlockSize;
     if (offset + length > blockStart + kBlockSize) return nullptr;  // straddles two blocks: rare
-    return loadBlock(blockStart, offset + length).data.get() + (offset - blockStart);
+    const CacheBlock& b = loadBlock(blockStart, offset, offset + length);
+    if (b.start + b.valid < offset + length) {
+        errno = 0;
+        fail("short read from the temporary file", name_);
+    }
+    return b.data.get() + (offset - blockStart);
 }
 
 void TempFile::read(int64_t offset, char* out, int length) const {
@@ -268,13 +289,14 @@ void TempFile::write(int64_t offset, const char* data, size_t length) {
     written_ = std::max(written_, end);
     for (auto& b : cache_) {
         if (b.start < 0 || end <= b.start || offset >= b.start + kBlockSize) continue;
-        if (offset > b.start + b.valid) {
+        const int64_t from = std::max(offset, b.start);
+        const int64_t to = std::min(end, b.start + kBlockSize);
+        if (from > b.start + b.valid || to < b.start + b.lo) {
             b.start = -1;  // would leave a gap of unread bytes in the block
             continue;
         }
-        const int64_t from = std::max(offset, b.start);
-        const int64_t to = std::min(end, b.start + kBlockSize);
         std::memcpy(b.data.get() + (from - b.start), data + (from - offset), static_cast<size_t>(to - from));
+        b.lo = static_cast<int>(std::min<int64_t>(b.lo, from - b.start));
         b.valid = static_cast<int>(std::max<int64_t>(b.valid, to - b.start));
     }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // A temporary file that holds line texts, with a first-fit manager of its free space.
 // Reads go through a small block cache so that walking lines in order costs one system call per
-// block, not one per line; writes go straight to the file and keep the cache current.
+// block, not one per line; a read away from the last one fetches only a few pages around it, so that
+// a single line costs little in a large file. Writes go straight to the file and keep the cache current.
 
 #include <cstdint>
 #include <memory>
@@ -65,18 +66,23 @@ public:
     void checkInvariants() const;
 
 private:
+    // Holds the file's bytes from start + lo to start + valid, at their place in a block of kBlockSize.
     struct CacheBlock {
         int64_t start = -1;  // -1: unused
-        int valid = 0;       // bytes of the block read from the file
+        int lo = 0;
+        int valid = 0;
         uint64_t lastUse = 0;
         std::unique_ptr<char[]> data;
     };
     static constexpr int kCacheBlocks = 4;
     static constexpr int kBlockSize = 128 * 1024;
+    static constexpr int kPage = 4096;
 
     void removeExtent(int i);
     bool insertExtent(int i, int64_t offset, int length);
-    const CacheBlock& loadBlock(int64_t start, int64_t needEnd) const;
+    const CacheBlock& loadBlock(int64_t start, int64_t need, int64_t needEnd) const;
+    // Reads the bytes from start + lo on into the block, up to start + hi or the file's end.
+    void fillBlock(CacheBlock& b, int64_t start, int lo, int hi) const;
     // The bytes in the cache, or null when they straddle two blocks.
     const char* cached(int64_t offset, int length) const;
     void preadFully(int64_t offset, char* out, size_t length) const;
@@ -92,6 +98,8 @@ private:
     mutable CacheBlock cache_[kCacheBlocks];
     mutable uint64_t useClock_ = 0;
     mutable int recent_ = 0;  // the block used last: lines are mostly read in order
+    // The bytes the last read from the file fetched; none at first.
+    mutable int64_t lastReadFrom_ = -1, lastReadTo_ = -1;
 };
 
 }  // namespace qdx

@@ -38,10 +38,7 @@ public:
         ends_.clear();
         while (static_cast<int32_t>(ends_.size()) < max && next_ < end_ &&
                (ends_.empty() || arena_.size() < kBytes)) {
-            const Stretch s = table_.stretch(next_++);
-            const size_t at = arena_.size();
-            arena_.resize(at + static_cast<size_t>(s.length));
-            if (s.length) table_.tempFile().read(s.offset, &arena_[at], s.length);
+            arena_.append(table_.lineView(next_++, scratch_));
             ends_.push_back(arena_.size());
         }
         size_t from = 0;
@@ -57,7 +54,7 @@ private:
     const LineTable& table_;
     int32_t next_;
     int32_t end_;
-    std::string arena_;
+    std::string arena_, scratch_;
     std::vector<size_t> ends_;
 };
 
@@ -117,8 +114,9 @@ public:
     const std::vector<LineTable*>& tables() const { return tables_; }
     // The first piece of a character range: a buffer appended to joins it to its last line.
     void addFirstPiece(std::string_view piece);
-    // The table that goes to the clipboard, if any.
-    LineTable* clipboardTable() { return clip_ ? &clip_->table() : nullptr; }
+    // The buffer whose lines go to the clipboard, if any: a deletion's ring slot, else a buffer of its
+    // own that is kept once the fill is.
+    const YankBuffer* clipboardBuffer() const { return clipFrom_; }
     void commit();
 
 private:
@@ -126,8 +124,9 @@ private:
     const Plan plan_;
     bool lineOp_;
     std::vector<LineTable*> tables_;
-    std::unique_ptr<YankBuffer> ring_, named_;  // new tables for the ring slot and the named buffer
-    std::unique_ptr<Transient> clip_;
+    // New tables for the ring slot, the named buffer and the clipboard.
+    std::unique_ptr<YankBuffer> ring_, named_, clip_;
+    const YankBuffer* clipFrom_ = nullptr;
     YankBuffer* appended_ = nullptr;  // a named buffer filled in place
     int32_t appendedCount_ = 0;
     bool appendedMode_ = false;
@@ -162,6 +161,8 @@ void YankBuffers::releaseBuffers() {
         b.reset();
     for (auto& b : ring_)
         b.reset();
+    clipKept_.reset();
+    clipSource_ = nullptr;
     ringHead_ = 0;
     file_.close();
     if (!fileName_.empty()) removeFile(fileName_);
@@ -185,7 +186,11 @@ bool YankBuffers::othersHoldText(const LineTable& table) const {
         if (b && &b->lines != &table && b->lines.textBytes() > 0) return true;
     for (const auto& b : ring_)
         if (b && &b->lines != &table && b->lines.textBytes() > 0) return true;
-    return false;
+    return clipKept_ && &clipKept_->lines != &table && clipKept_->lines.textBytes() > 0;
+}
+
+void YankBuffers::forgetClipSource(const YankBuffer* gone) {
+    if (clipSource_ == gone) clipSource_ = nullptr;
 }
 
 void YankBuffers::empty(LineTable& table) {
@@ -251,16 +256,14 @@ YankBuffers::Fill::Fill(YankBuffers& owner, const Plan& p, bool lineOp, int32_t 
             tables_.push_back(&b->lines);
         }
     }
-    if (p.clipboard) {
-        clip_ = std::make_unique<Transient>(owner_);
-        clip_->table().reserveMore(room);
-        tables_.push_back(&clip_->table());
-    }
+    // A deletion's ring slot gets the very lines the clipboard does.
+    if (p.clipboard && !p.ring) fresh(clip_);
+    if (p.clipboard) clipFrom_ = p.ring ? ring_.get() : clip_.get();
 }
 
 YankBuffers::Fill::~Fill() {
     if (!staged_) return;
-    for (auto* b : {ring_.get(), named_.get()})
+    for (auto* b : {ring_.get(), named_.get(), clip_.get()})
         if (b) owner_.empty(b->lines);
     if (appended_) {
         LineTable& t = appended_->lines;
@@ -303,11 +306,15 @@ void YankBuffers::Fill::commit() {
         std::swap(owner_.ring_[static_cast<size_t>(owner_.ringHead_)], ring_);
     }
     if (named_) std::swap(owner_.named_[static_cast<size_t>(plan_.letter)], named_);
-    // What the slots held before now lies in ring_ and named_.
+    if (clip_) std::swap(owner_.clipKept_, clip_);
+    // What the slots held before now lies in ring_, named_ and clip_.
     staged_ = false;
     --owner_.transients_;
-    for (auto* b : {ring_.get(), named_.get()})
-        if (b) owner_.empty(b->lines);
+    for (auto* b : {ring_.get(), named_.get(), clip_.get()}) {
+        if (!b) continue;
+        owner_.forgetClipSource(b);
+        owner_.empty(b->lines);
+    }
     if (appended_) {
         if (joined_ && !joinedOld_.empty()) owner_.file_.release(joinedOld_.offset, joinedOld_.length);
         appended_->lineMode = lineOp_;
@@ -377,8 +384,7 @@ void YankBuffers::deleteText(LineStore& store, TextPos a, TextPos b, char name, 
     }
     fill.commit();
     change.commit();
-    if (fill.clipboardTable() && !(n == 1 && s.column == t.column))
-        copyToClipboard(*fill.clipboardTable(), false);
+    if (fill.clipboardBuffer() && !(n == 1 && s.column == t.column)) copyToClipboard(*fill.clipboardBuffer());
 }
 
 void YankBuffers::deleteLines(LineStore& store, int32_t lineA, int32_t lineB, char name, bool toClipboard) {
@@ -404,7 +410,7 @@ void YankBuffers::deleteLines(LineStore& store, int32_t lineA, int32_t lineB, ch
     store.keepOneLine();
     fill.commit();
     change.commit();
-    if (fill.clipboardTable()) copyToClipboard(*fill.clipboardTable(), true);
+    if (fill.clipboardBuffer()) copyToClipboard(*fill.clipboardBuffer());
 }
 
 void YankBuffers::yankText(const LineStore& store, TextPos a, TextPos b, char name) {
@@ -416,8 +422,7 @@ void YankBuffers::yankText(const LineStore& store, TextPos a, TextPos b, char na
     Fill fill(*this, p, false, n);
     appendPieces(store, s, t, fill);
     fill.commit();
-    if (fill.clipboardTable() && !(n == 1 && s.column == t.column))
-        copyToClipboard(*fill.clipboardTable(), false);
+    if (fill.clipboardBuffer() && !(n == 1 && s.column == t.column)) copyToClipboard(*fill.clipboardBuffer());
 }
 
 void YankBuffers::yankLines(const LineStore& store, int32_t lineA, int32_t lineB, char name) {
@@ -432,40 +437,45 @@ void YankBuffers::yankLines(const LineStore& store, int32_t lineA, int32_t lineB
     for (LineTable* table : fill.tables())
         table->appendLine({});
     fill.commit();
-    if (fill.clipboardTable()) copyToClipboard(*fill.clipboardTable(), true);
+    if (fill.clipboardBuffer()) copyToClipboard(*fill.clipboardBuffer());
+}
+
+const LineTable* YankBuffers::putSource(char name, std::unique_ptr<Transient>& split, bool& lineMode) {
+    lineMode = false;
+    auto fromText = [&](const std::string& text) {
+        split = std::make_unique<Transient>(*this);
+        textToLines(split->table(), text, true, FileEditorException::bufferFull);
+        return &split->table();
+    };
+    if (name == kPrimarySelection) {
+        const std::string text = clipboard_.selectionText();
+        return text.empty() ? nullptr : fromText(text);
+    }
+    if (name == 0) {
+        if (!clipboard_.canOpen() || !clipboard_.hasText()) return nullptr;
+        const bool ours = lastClip_.valid && clipboard_.holdsOwnText();
+        if (ours && clipSource_) {
+            // Still our own text: the lines it was made of, without splitting it again.
+            lineMode = lastClip_.lineMode;
+            return &clipSource_->lines;
+        }
+        const std::string text = clipboard_.text();
+        // Only text still ours, and still starting as ours did, keeps the mode it left in.
+        if (ours && text.compare(0, kClipHead, lastClip_.head) == 0) lineMode = lastClip_.lineMode;
+        return fromText(text);
+    }
+    const YankBuffer* b = name >= '1' && name <= '9' ? ringSlot(slotOfDigit(name)) : named(name);
+    if (!b) return nullptr;
+    lineMode = b->lineMode;
+    return &b->lines;
 }
 
 TextPos YankBuffers::put(LineStore& store, char name, TextPos at, bool after, int32_t& lastLine) {
     checkLine(store, at.line);
-    std::unique_ptr<Transient> fromClipboard;
-    const LineTable* src = nullptr;
+    std::unique_ptr<Transient> split;
     bool lineMode = false;
-    auto fromText = [&](const std::string& text) {
-        fromClipboard = std::make_unique<Transient>(*this);
-        textToLines(fromClipboard->table(), text, true, FileEditorException::bufferFull);
-        src = &fromClipboard->table();
-    };
-    if (name == kPrimarySelection) {
-        const std::string text = clipboard_.selectionText();
-        if (text.empty()) return TextPos::unset();
-        fromText(text);
-    } else if (name == 0) {
-        if (!clipboard_.canOpen() || !clipboard_.hasText()) return TextPos::unset();
-        const std::string text = clipboard_.text();
-        // Only text still ours, and still starting as ours did, keeps the mode it left in.
-        if (lastClip_.valid && clipboard_.holdsOwnText() && text.compare(0, kClipHead, lastClip_.head) == 0)
-            lineMode = lastClip_.lineMode;
-        fromText(text);
-    } else {
-        const YankBuffer* b = nullptr;
-        if (name >= '1' && name <= '9')
-            b = ringSlot(slotOfDigit(name));
-        else
-            b = named(name);
-        if (!b) return TextPos::unset();
-        src = &b->lines;
-        lineMode = b->lineMode;
-    }
+    const LineTable* src = putSource(name, split, lineMode);
+    if (!src) return TextPos::unset();
     const int32_t k = src->count();
     if (k == 0 || (lineMode && k < 2)) return TextPos::unset();
 
@@ -518,28 +528,28 @@ TextPos YankBuffers::put(LineStore& store, char name, TextPos at, bool after, in
     return after ? TextPos(C, L) : TextPos(static_cast<int32_t>(tail.size()), last);
 }
 
-void YankBuffers::copyToClipboard(const LineTable& table, bool lineMode) {
+void YankBuffers::copyToClipboard(const YankBuffer& buffer) {
     std::string text;
     try {
-        text = linesToText(table, true);
+        text = linesToText(buffer.lines, true);
     } catch (const std::bad_alloc&) {
         return;  // no room for the text: the clipboard keeps what it had
     }
-    if (!clipboard_.setText(text)) return;
+    std::string head = text.substr(0, kClipHead);
+    if (!clipboard_.setText(std::move(text))) return;
     lastClip_.valid = true;
-    lastClip_.head = text.substr(0, kClipHead);
-    lastClip_.lineMode = lineMode;
+    lastClip_.head = std::move(head);
+    lastClip_.lineMode = buffer.lineMode;
+    clipSource_ = &buffer;
 }
 
 std::string YankBuffers::linesToText(const LineTable& table, bool withoutFinalBreak) {
     std::string out;
     out.reserve(static_cast<size_t>(table.fileBytes(2)));
+    std::string scratch;
     for (int32_t i = 0; i < table.count(); ++i) {
         if (i > 0) out += "\r\n";
-        const Stretch s = table.stretch(i);
-        const size_t at = out.size();
-        out.resize(at + static_cast<size_t>(s.length));
-        if (s.length) table.tempFile().read(s.offset, &out[at], s.length);
+        out += table.lineView(i, scratch);
     }
     if (!withoutFinalBreak) out += "\r\n";
     return out;
@@ -604,6 +614,11 @@ void YankBuffers::checkInvariants() const {
         checkBuffer(b.get());
     for (const auto& b : ring_)
         checkBuffer(b.get());
+    checkBuffer(clipKept_.get());
+    bool sourceKept = !clipSource_ || clipSource_ == clipKept_.get();
+    for (const auto& b : ring_)
+        sourceKept = sourceKept || clipSource_ == b.get();
+    if (!sourceKept) throw std::logic_error("the clipboard's lines in a buffer that is gone");
     for (int i = 0; i < file_.freeCount(); ++i) {
         const FreeExtent& e = file_.freeExtent(i);
         owned.emplace_back(e.offset, e.offset + e.length);

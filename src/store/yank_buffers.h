@@ -76,9 +76,8 @@ public:
     // the clipboard or the primary selection holds no text, or the clipboard cannot be opened.
     TextPos put(LineStore& store, char name, TextPos at, bool after, int32_t& lastLine);
 
-    // Puts the text of `table` on the clipboard and remembers it as ours. The transient table the
-    // operations fill for the clipboard is destroyed, its texts released, by the operation afterwards.
-    void copyToClipboard(const LineTable& table, bool lineMode);
+    // Puts the text of `buffer` on the clipboard and remembers it as ours, and where its lines are.
+    void copyToClipboard(const YankBuffer& buffer);
 
     // The lines of `table` joined by CR LF, with one more CR LF at the end unless withoutFinalBreak.
     static std::string linesToText(const LineTable& table, bool withoutFinalBreak);
@@ -98,6 +97,8 @@ public:
     // The slot that put takes for the digit '1' to '9'.
     int slotOfDigit(char digit) const { return (ringHead_ - (digit - '1') + kRing) % kRing; }
     const LastClip& lastClip() const { return lastClip_; }
+    // The buffer whose lines this program last put on the clipboard, while it lasts; null otherwise.
+    const YankBuffer* clipSource() const { return clipSource_; }
     const std::string& bufferFileName() const { return fileName_; }
     const TempFile& bufferFile() const { return file_; }
     Clipboard& clipboard() const { return clipboard_; }
@@ -114,9 +115,14 @@ private:
     void checkRoom(const Plan& plan, int32_t n, bool lineOp, size_t firstPiece) const;
     void appendPieces(const LineStore& store, TextPos s, TextPos t, Fill& fill);
     void appendLines(const LineStore& store, int32_t first, int32_t n, Fill& fill);
+    // The lines a put of buffer `name` takes, and whether they are whole lines; text of the clipboard
+    // or the primary selection is split into `split`. Null when there are none.
+    const LineTable* putSource(char name, std::unique_ptr<Transient>& split, bool& lineMode);
     // Drops every line of a buffer, releasing its texts.
     void empty(LineTable& table);
     bool othersHoldText(const LineTable& table) const;
+    // `gone` is about to be emptied: the clipboard's lines are no longer to be had from it.
+    void forgetClipSource(const YankBuffer* gone);
 
     Clipboard& clipboard_;
     TempDir& dir_;
@@ -126,6 +132,10 @@ private:
     std::array<std::unique_ptr<YankBuffer>, kRing> ring_;
     int ringHead_ = 0;
     LastClip lastClip_;
+    // While the clipboard holds our text, a put from it takes the lines from the buffer they came from
+    // (a deletion's ring slot, or the lines of the last yank kept here) instead of splitting the text.
+    const YankBuffer* clipSource_ = nullptr;
+    std::unique_ptr<YankBuffer> clipKept_;
     int transients_ = 0;  // transient tables alive, each holding texts in the file
 };
 

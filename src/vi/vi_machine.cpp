@@ -55,8 +55,15 @@ bool ViMachine::keyDown(Key key, Modifiers mods) {
     }
 }
 
-bool ViMachine::run(std::string_view keys, uint32_t count) {
-    if (count != 0) setCount(count);
+bool ViMachine::run(std::string_view keys, std::optional<uint32_t> count) {
+    // The frame's command means its own keys: an argument key or operator left waiting would take
+    // them. It is dropped first, as Escape drops it; the count typed stays.
+    if (kind_ != PendingKind::none || operatorPending()) {
+        const uint32_t typed = count_;
+        viChar(kEscape);
+        setCount(typed);
+    }
+    if (count) setCount(*count);
     for (char c : keys)
         if (!viChar(c)) return false;
     return true;

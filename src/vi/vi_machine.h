@@ -27,7 +27,7 @@ public:
     // A key in vi mode: the caret keys as insert mode has them, the arrows and Delete as vi keys.
     bool keyDown(Key key, Modifiers mods) override;
     bool charTyped(unsigned char c) override { return viChar(static_cast<char>(c)); }
-    bool run(std::string_view keys, uint32_t count) override;
+    bool run(std::string_view keys, std::optional<uint32_t> count) override;
     void reset() override;
     void changeRecordDropped() override;
     uint32_t count() const override { return count_; }

@@ -85,24 +85,6 @@ TEST(ClipboardCommands, EditMenuEnabling) {
     EXPECT_FALSE(h.ed.enableEditMenu().undoLine);  // away and back: nothing to undo in the line
 }
 
-TEST(ClipboardCommands, KeypadYankPutAndDelete) {
-    EditorHarness h;
-    h.load("one\nt|wo\nthree");
-    h.press("<kp*>");
-    EXPECT_EQ(h.clipboard.text(), "two\r\n");
-    h.press("<kp+>");
-    EXPECT_EQ(h.text(), "one\ntwo\n|two\nthree");
-    h.press("<kp->");
-    EXPECT_EQ(h.text(), "one\ntwo\n|three");
-    EXPECT_EQ(h.ed.lineText, "three");  // no '-' typed
-
-    // A selection reaching past the deleted line goes first: its anchor would be beyond the text.
-    h.load("a\n|b\n^c");
-    h.press("<kp->");
-    EXPECT_EQ(h.text(), "a\n|c");
-    EXPECT_FALSE(h.ed.hasSelection());
-}
-
 }  // namespace
 }  // namespace qdx
 

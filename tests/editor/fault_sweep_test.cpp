@@ -49,7 +49,6 @@ TEST(FaultSweep, JoinsAndDeletions) {
         {"cut", "a^bc|d", [](EditorHarness& h) { h.ed.deleteSelection(KeepText::yes); }},
         {"cut across lines", "o^ne\ntwo\nth|ree",
          [](EditorHarness& h) { h.ed.deleteSelection(KeepText::yes); }},
-        {"keypad minus", "one\ntw|o\nthree", keys("<kp->")},
     };
     for (const Row& r : rows)
         sweepRow(r);
@@ -60,9 +59,8 @@ TEST(FaultSweep, PastesAndYanks) {
         {"paste characters", "ab|cd", paste, nullptr, "xyz"},
         {"paste lines", "ab|cd", paste, nullptr, "1\r\n2\r\n3"},
         {"paste over a selection", "a^bc|d", paste, nullptr, "X\r\nY"},
-        {"paste whole lines", "one\ntw|o\nthree", paste, keys("<kp*>")},
-        {"keypad plus", "one\ntw|o\nthree", keys("<kp+>"), keys("<kp*>")},
-        {"keypad star", "one\ntw|o\nthree", keys("<kp*>")},
+        {"paste whole lines", "one\ntw|o\nthree", paste,
+         [](EditorHarness& h) { h.ed.yankRange(RangeKind::lines, h.ed.caret); }},
         {"middle click", "one\ntw|o\nthree",
          [](EditorHarness& h) { h.ed.pasteSelectionAt(5 + 8, 3 + 16 * 2); },
          [](EditorHarness& h) { h.clipboard.selectByOtherProgram("X\r\nY"); }},

@@ -28,19 +28,22 @@ TEST(ViMode, WithoutAnInterpreterTheKeysAreIgnored) {
     EXPECT_FALSE(h.ed.runViKeys("G", 3));
 }
 
-TEST(ViMode, KeysAndCharactersGoToTheInterpreterAndTheKeypadStaysTheWindows) {
+// The keypad's keys are vi commands in either mode: Y, p and d d, run at once.
+TEST(ViMode, KeysAndCharactersGoToTheInterpreterAndTheKeypadRunsViCommands) {
     EditorHarness h;
     ScriptedInterpreter& vi = test::installScripted(h.ed);
     h.load("ab|c\nd");
     h.ed.viMode = true;
     h.press("x<Left><Del><kp*>");
-    EXPECT_EQ(vi.received, (Received{"key", "x", "key", "key"}));
+    EXPECT_EQ(vi.received, (Received{"key", "x", "key", "key", "run:Y/-"}));
     EXPECT_EQ(h.text(), "ab|c\nd");
-    EXPECT_EQ(h.clipboard.text(), "abc\r\n");  // the keypad's yank, as outside vi mode
 
     h.ed.viMode = false;
-    h.press("y");
-    EXPECT_EQ(vi.received.size(), 4u);
+    h.press("y<kp+><kp->");
+    EXPECT_EQ(vi.received.size(), 7u);
+    EXPECT_EQ(vi.received[5], "run:p/-");
+    EXPECT_EQ(vi.received[6], "run:dd/-");
+    EXPECT_FALSE(h.ed.insertOpen);  // the deletion is not part of the typing before it
     EXPECT_EQ(h.text(), "aby|c\nd");
 }
 
@@ -68,6 +71,19 @@ TEST(ViMode, EscEntersViModeAndHandsOver) {
         EXPECT_NE(std::find(h.port.status.begin(), h.port.status.end(), f), h.port.status.end());
     h.press("q");
     EXPECT_EQ(vi.received.back(), "q");
+}
+
+// "VI Mode Default" puts the windows made from then on in vi mode; "VI Mode Never" refuses only Escape.
+TEST(ViMode, NewWindowsStartInViModeWhenThePreferenceSaysSo) {
+    EditorHarness h;
+    h.shared->prefs.viModeDefault = true;
+    test::RecordingPort port;
+    FileEditor made(*h.shared, port, h.env.temp);
+    EXPECT_TRUE(made.viMode);
+    EXPECT_FALSE(h.ed.viMode);  // made before
+    h.shared->prefs.viModeDefault = false;
+    FileEditor later(*h.shared, port, h.env.temp);
+    EXPECT_FALSE(later.viMode);
 }
 
 TEST(ViMode, AClickLeavesViModeWhenThePreferenceSaysSoAndResetsTheInterpreter) {
@@ -112,7 +128,7 @@ TEST(ViMode, TheWindowAnswersForItsInterpreter) {
     EXPECT_TRUE(h.ed.runViKeys("G", 40));
     vi.accept = false;
     EXPECT_FALSE(h.ed.runViKeys("%"));
-    EXPECT_EQ(vi.received, (Received{"run:G/40", "run:%/0"}));
+    EXPECT_EQ(vi.received, (Received{"run:G/40", "run:%/-"}));
 
     // Losing the focus while a change is recorded empties the record, and the interpreter hears of it.
     h.ed.viMode = false;

@@ -44,7 +44,7 @@ TEST(WindowCommands, TheEditMenuWorksWithTheClipboard) {
         // The named buffer was left alone: putting it gives nothing.
         h.load("|z");
         h.shared->currentBuffer = 'a';
-        h.ed.putAfterCaret();
+        h.ed.paste(PutWhere::after);
         EXPECT_EQ(h.text(), "|z");
     }
 }
@@ -63,30 +63,8 @@ TEST(WindowCommands, TheChosenBufferTakesYanksAndPuts) {
     EXPECT_FALSE(h.clipboard.hasText());
     h.load("|x");
     h.ed.chooseBuffer('c');
-    h.ed.putAfterCaret();
+    h.ed.paste(PutWhere::after);
     EXPECT_EQ(h.text(), "|onetwox");  // text stays with the caret
-    EXPECT_EQ(h.shared->lastInsert, "p");
-}
-
-// Put drops a selection rather than replacing it; whole lines go below the caret line. A refused put
-// leaves the recorded change as it was.
-TEST(WindowCommands, PutAfterTheCaret) {
-    EditorHarness h;
-    h.load("^a|b\nc");
-    h.ed.chooseBuffer('a');
-    h.ed.yankCaretLine();
-    h.ed.putAfterCaret();
-    EXPECT_EQ(h.text(), "ab\n|ab\nc");
-    EXPECT_EQ(h.shared->lastInsert, "p");
-
-    h.shared->lastInsert = "iq";
-    h.clipboard.setByOtherProgram(std::string(100, 'z'));
-    h.ed.chooseBuffer(0);
-    h.load(std::string(2000, 'a') + "|");
-    h.ed.putAfterCaret();
-    ASSERT_EQ(h.port.messages.size(), 1u);
-    EXPECT_EQ(h.port.messages[0].text, "Paste would overflow line.");
-    EXPECT_EQ(h.shared->lastInsert, "iq");
 }
 
 TEST(WindowCommands, ShiftsWorkOnASelectionOnly) {

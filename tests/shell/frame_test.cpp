@@ -59,15 +59,17 @@ protected:
 };
 
 TEST_F(FrameCommands, WithoutAWindowTheWindowCommandsAreGrayed) {
-    for (int id : {Cmd::cmdClose, Cmd::cmdSave, Cmd::cmdSaveAs, Cmd::cmdTileRows, Cmd::cmdTileColumns,
-                   Cmd::cmdCascade, Cmd::cmdCut, Cmd::cmdCopy, Cmd::cmdDelete, Cmd::cmdPaste, Cmd::cmdFind,
-                   Cmd::cmdReplace, Cmd::cmdFindNext, Cmd::cmdFindPrevious, Cmd::cmdGoToLine}) {
+    for (int id :
+         {Cmd::cmdClose, Cmd::cmdSave, Cmd::cmdSaveAs, Cmd::cmdTileRows, Cmd::cmdTileColumns, Cmd::cmdCascade,
+          Cmd::cmdCut, Cmd::cmdCopy, Cmd::cmdDelete, Cmd::cmdPaste, Cmd::cmdFind, Cmd::cmdReplace,
+          Cmd::cmdFindNext, Cmd::cmdFindPrevious, Cmd::cmdGoToLine, Cmd::cmdMatchDelim}) {
         EXPECT_FALSE(enabled(id)) << id;
     }
     EXPECT_TRUE(enabled(Cmd::cmdNew));
     EXPECT_TRUE(enabled(Cmd::cmdOpen));
     QTest::keyClick(frame.get(), Qt::Key_F3);
     QTest::keyClick(frame.get(), Qt::Key_T, Qt::ControlModifier);
+    QTest::keyClick(frame.get(), Qt::Key_F6);
     EXPECT_EQ(frame->activeEditor(), nullptr);
 }
 

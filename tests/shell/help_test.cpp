@@ -11,9 +11,11 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextDocument>
+#include <set>
 
 #include "search/pattern.h"
 #include "shell_fixture.h"
+#include "vi/command_table.h"
 
 namespace qdx {
 namespace {
@@ -139,6 +141,31 @@ std::string unescapeHtml(QString s) {
         .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
         .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
     return s.toStdString();
+}
+
+// How the VI Reference names a key: Ctrl and the letter for a control character, Space, or the key.
+std::string viKeyName(char key) {
+    if (key == ' ') return "Space";
+    if (key > 0 && key < 32) return std::string("Ctrl+") + static_cast<char>('A' + key - 1);
+    return std::string(1, key);
+}
+
+// The page cannot fall behind vi mode: every key of vi's command table is named there, as a key.
+TEST(HelpPages, TheViReferenceNamesEveryViCommand) {
+    std::set<std::string> named;
+    static const QRegularExpression kbd(QStringLiteral("<kbd>(.*?)</kbd>"));
+    for (auto it = kbd.globalMatch(pageHtml(QStringLiteral("vi_reference.html"))); it.hasNext();)
+        named.insert(unescapeHtml(it.next().captured(1)));
+    int rows = 0;
+    for (const vi::CommandRow* row = vi::commandsBegin(); row != vi::commandsEnd(); ++row, ++rows)
+        EXPECT_EQ(named.count(viKeyName(row->key)), 1u) << "key " << viKeyName(row->key) << ": " << row->help;
+    EXPECT_GT(rows, 80);
+    // The overview names what it is about.
+    const QString overview = pagePlainText(QStringLiteral("vi_overview.html"));
+    for (const char* topic :
+         {"Getting in and out", "VI Mode Never", "VI Mode Default", "Mouse Click Exits VI", "Counts",
+          "Operators and motions", "Buffers", "Marks", "Repeating and undoing"})
+        EXPECT_TRUE(overview.contains(QLatin1String(topic))) << topic;
 }
 
 // Each example row: the pattern, and the line with the part it finds in bold (none: no match).

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -165,6 +166,43 @@ TEST_F(TempFileTest, ViewsShowCachedBytesInPlaceAndCopyOnlyAcrossBlocks) {
     EXPECT_EQ(file.view(131066, 6, scratch), "aXYawx");
     EXPECT_TRUE(file.view(5, 0, scratch).empty());
     EXPECT_THROW(file.view(299998, 8, scratch), TempFileError);
+}
+
+// Reads far apart fetch a few pages, reads near each other whole blocks, and writes land in, next to
+// or apart from what a block holds: whatever the order, every read sees the bytes last written.
+TEST_F(TempFileTest, ReadsAnywhereSeeTheLastWrites) {
+    std::string shadow(600000, '.');
+    for (size_t i = 0; i < shadow.size(); ++i)
+        shadow[i] = static_cast<char>('a' + i * 7 % 26);
+    file.write(0, shadow.data(), shadow.size());
+    uint32_t seed = 12345;
+    auto below = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    std::string scratch, got;
+    for (int op = 0; op < 4000; ++op) {
+        const int64_t at = below(static_cast<uint32_t>(shadow.size()));
+        const int length = static_cast<int>(std::min<int64_t>(1 + below(3000), int64_t(shadow.size()) - at));
+        switch (below(4)) {
+            case 0: {
+                std::string bytes(static_cast<size_t>(length), static_cast<char>('A' + below(26)));
+                file.write(at, bytes.data(), bytes.size());
+                shadow.replace(static_cast<size_t>(at), bytes.size(), bytes);
+                break;
+            }
+            case 1:
+                got.resize(static_cast<size_t>(length));
+                file.read(at, got.data(), length);
+                ASSERT_EQ(got, shadow.substr(static_cast<size_t>(at), static_cast<size_t>(length))) << op;
+                break;
+            default:
+                ASSERT_EQ(file.view(at, length, scratch),
+                          shadow.substr(static_cast<size_t>(at), static_cast<size_t>(length)))
+                    << op;
+                break;
+        }
+    }
 }
 
 TEST_F(TempFileTest, ShortTransfersThrow) {

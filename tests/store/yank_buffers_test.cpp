@@ -346,6 +346,34 @@ TEST_F(YankBuffersTest, ClipboardRoundTrips) {
     EXPECT_EQ(named('n'), Lines{""});
 }
 
+// While the clipboard holds our text, a put takes the lines it was made of; once they are gone, or
+// another program's text is there, the text itself.
+TEST_F(YankBuffersTest, OurClipboardTextIsPutFromItsLines) {
+    setLines(store, {"one", "two"});
+    buffers.yankLines(store, 0, 0, 0);
+    ASSERT_NE(buffers.clipSource(), nullptr);
+    EXPECT_EQ(linesOfTable(buffers.clipSource()->lines), (Lines{"one", ""}));
+    put(0, TextPos(0, 1), true);
+    EXPECT_EQ(linesOf(store), (Lines{"one", "two", "one"}));
+    clipboard.setByOtherProgram("x");
+    put(0, TextPos(0, 0));
+    EXPECT_EQ(linesOf(store), (Lines{"xone", "two", "one"}));
+
+    // A deletion's lines are its ring slot's, for as long as the ring keeps them.
+    buffers.deleteLines(store, 1, 1, 0, true);
+    EXPECT_EQ(buffers.clipSource(), buffers.ringSlot(buffers.ringHead()));
+    for (int i = 0; i < YankBuffers::kRing; ++i)
+        buffers.deleteText(store, TextPos(0, 0), TextPos(1, 0), 'q', false);
+    EXPECT_EQ(buffers.clipSource(), nullptr);
+    EXPECT_EQ(clipboard.text(), "two\r\n");
+    setLines(store, {"a"});
+    EXPECT_EQ(put(0, TextPos(0, 0), true), TextPos(0, 1));
+    EXPECT_EQ(linesOf(store), (Lines{"a", "two"}));  // still whole lines
+    // A yank that leaves the clipboard alone leaves its lines too.
+    buffers.yankText(store, TextPos(0, 0), TextPos(0, 0), 0);
+    EXPECT_EQ(clipboard.text(), "two\r\n");
+}
+
 TEST_F(YankBuffersTest, ClipboardTextToLinesAndBack) {
     struct Case {
         const char* name;

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
-
 #include "support/caret_text.h"
 
 namespace qdx::test {
@@ -80,58 +78,6 @@ std::string EditorHarness::text() const {
 
 void EditorHarness::press(std::string_view keys) {
     pressKeys(ed, keys);
-}
-
-void pressKeys(FileEditor& ed, std::string_view keys) {
-    size_t i = 0;
-    while (i < keys.size()) {
-        if (keys[i] != '<') {
-            const unsigned char c = static_cast<unsigned char>(keys[i++]);
-            if (!ed.keyDown(Key::other, noModifier)) ed.charTyped(c);
-            continue;
-        }
-        const size_t close = keys.find('>', i);
-        if (close == std::string_view::npos) throw std::invalid_argument("unclosed <");
-        std::string_view name = keys.substr(i + 1, close - i - 1);
-        i = close + 1;
-        Modifiers mods = noModifier;
-        while (name.size() > 2 && name[1] == '-' && (name[0] == 'S' || name[0] == 'C')) {
-            mods |= name[0] == 'S' ? shift : control;
-            name.remove_prefix(2);
-        }
-        struct Named {
-            const char* name;
-            Key key;
-            int ch;
-        };
-        static const Named table[] = {
-            {"Left", Key::left, -1},       {"Right", Key::right, -1},      {"Up", Key::up, -1},
-            {"Down", Key::down, -1},       {"Home", Key::home, -1},        {"End", Key::end, -1},
-            {"PgUp", Key::pageUp, -1},     {"PgDn", Key::pageDown, -1},    {"Del", Key::del, -1},
-            {"Ins", Key::insert, -1},      {"Esc", Key::escape, 27},       {"CR", Key::enter, 13},
-            {"BS", Key::backspace, 8},     {"Tab", Key::tab, 9},           {"kp*", Key::keypadMultiply, '*'},
-            {"kp+", Key::keypadPlus, '+'}, {"kp-", Key::keypadMinus, '-'}, {"lt", Key::other, '<'},
-        };
-        Key key = Key::other;
-        int ch = -1;
-        bool found = false;
-        for (const auto& n : table) {
-            if (name == n.name) {
-                key = n.key;
-                ch = n.ch;
-                found = true;
-            }
-        }
-        if (!found) {
-            if (name.size() == 1 && (mods & control) && name[0] >= 'a' && name[0] <= 'z') {
-                ch = name[0] - 'a' + 1;
-            } else {
-                throw std::invalid_argument("unknown key <" + std::string(name) + ">");
-            }
-        }
-        const bool discard = ed.keyDown(key, mods);
-        if (ch >= 0 && !discard) ed.charTyped(static_cast<unsigned char>(ch));
-    }
 }
 
 void expectKeyRows(const std::vector<KeyRow>& rows, bool autoIndent,

@@ -2,9 +2,7 @@
 // An editor window driven without a screen: a FileEditor with a RecordingPort, 8-pixel characters,
 // 16-pixel rows, tab width 8, and an in-memory clipboard. Texts are written with the caret inside
 // them ("ab|c", lines joined by \n) and, when there is a selection, its anchor as ^.
-// Keys are one string: plain characters are typed; <Name> is a key, with S- and C- for Shift and Ctrl:
-// <Left> <Right> <Up> <Down> <Home> <End> <PgUp> <PgDn> <Del> <Ins> <Esc> <CR> <BS> <Tab> <kp*> <kp+>
-// <kp-> <lt> (a '<'), <C-b> (Ctrl with a letter).
+// Keys are one string in the key notation of editor/key_notation.h.
 
 #include <functional>
 #include <memory>
@@ -12,6 +10,7 @@
 #include <string_view>
 
 #include "editor/file_editor.h"
+#include "editor/key_notation.h"
 #include "platform/memory_clipboard.h"
 #include "support/recording_port.h"
 #include "support/store_helpers.h"
@@ -40,8 +39,7 @@ private:
     static std::unique_ptr<FileEditor> make(SharedState& shared, RecordingPort& port, TempDir& temp);
 };
 
-// Writes keys as the window receives them: key-down, then the character when the key types one.
-void pressKeys(FileEditor& ed, std::string_view keys);
+using ::qdx::pressKeys;
 
 // A case of keys: the text before, the keys, the text after.
 struct KeyRow {

@@ -12,7 +12,7 @@ namespace qdx::test {
 class ScriptedInterpreter : public KeyInterpreter {
 public:
     // What the window handed over, in order: "key" for a key-down, the character itself for a
-    // character, "run:<keys>/<count>" for keys run at once.
+    // character, "run:<keys>/<count>" for keys run at once (the count "-" when none was given).
     std::vector<std::string> received;
     int resets = 0, entered = 0, dropped = 0;
     // What the status bar is shown, and what run() answers.
@@ -29,8 +29,8 @@ public:
         received.emplace_back(1, static_cast<char>(c));
         return accept;
     }
-    bool run(std::string_view keys, uint32_t count) override {
-        received.push_back("run:" + std::string(keys) + "/" + std::to_string(count));
+    bool run(std::string_view keys, std::optional<uint32_t> count) override {
+        received.push_back("run:" + std::string(keys) + "/" + (count ? std::to_string(*count) : "-"));
         return accept;
     }
     void reset() override {

@@ -14,12 +14,13 @@ using test::EditorHarness;
 using test::keys;
 using test::SweepRow;
 
-// Into vi mode, then `before` keys (which prepare and are not swept).
-test::Step viMode(const char* before = "") {
-    return [before](EditorHarness& h) {
+// A vi interpreter in the window, into vi mode unless `insert`, then `before` keys (which prepare and
+// are not swept).
+test::Step viMode(const char* before = "", bool insert = false) {
+    return [before, insert](EditorHarness& h) {
         h.shared->prefs.viModeNever = false;
         h.ed.setKeyInterpreter(std::make_unique<ViMachine>(h.ed));
-        h.ed.enterViMode();
+        if (!insert) h.ed.enterViMode();
         h.press(before);
     };
 }
@@ -62,6 +63,25 @@ TEST(ViFaultSweep, PutsReplacesAndRepeats) {
         {"repeat a change", "one\ntw|o", keys("."), viMode("clX<Esc>")},
         {"repeat J", "|a\nb\nc", keys("."), viMode("Ju")},
     });
+}
+
+// The frame's keypad runs vi's Y, p and d d; outside vi mode the window stays in insert mode, failed or
+// not.
+TEST(ViFaultSweep, TheKeypad) {
+    sweepInViMode({
+        {"keypad minus", "one\ntw|o\nthree", keys("<kp->"), viMode()},
+        {"keypad plus", "one\ntw|o\nthree", keys("<kp+>"), viMode("<kp*>")},
+        {"keypad star", "one\ntw|o\nthree", keys("<kp*>"), viMode()},
+    });
+    for (const SweepRow& r : {
+             SweepRow{"keypad minus after typing", "one\ntw|o\nthree", keys("<kp->"), viMode("x", true)},
+             SweepRow{"keypad plus after typing", "one\ntw|o\nthree", keys("<kp+>"), viMode("<kp*>x", true)},
+         }) {
+        test::sweepRow(r, [](EditorHarness& h, bool) {
+            EXPECT_FALSE(h.ed.viMode);
+            EXPECT_EQ(h.ed.pendingOperator(), PendingOperator::none);
+        });
+    }
 }
 
 TEST(ViFaultSweep, OpenLines) {

@@ -10,8 +10,7 @@ void FileEditor::setKeyInterpreter(std::unique_ptr<KeyInterpreter> interpreter) 
 }
 
 void FileEditor::enterViMode() {
-    // FIXME: without an interpreter vi mode would leave the window deaf, so Esc does nothing until
-    // one is installed.
+    // A window without an interpreter (tests, tools) stays as it is: vi mode would leave it deaf.
     if (shared_.prefs.viModeNever || !interpreter_) return;
     viModeOn();
     interpreter_->enteredViMode();

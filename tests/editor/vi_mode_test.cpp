@@ -17,7 +17,7 @@ TEST(ViMode, WithoutAnInterpreterTheKeysAreIgnored) {
     EditorHarness h;
     h.shared->prefs.viModeNever = false;
     h.load("ab|c\nd");
-    h.press("<Esc>");  // FIXME: with nothing to take the keys, Esc leaves the window in insert mode
+    h.press("<Esc>");  // with nothing to take the keys, Esc leaves the window in insert mode
     EXPECT_FALSE(h.ed.viMode);
     h.ed.viMode = true;
     h.press("xy<Left><Del><CR><BS><Down>");

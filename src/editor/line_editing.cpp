@@ -172,6 +172,8 @@ bool FileEditor::joinAtCaret(ChangeScope& change) {
         return false;
     if (!joined) return change.refuse(Operation::join, Reason::joinTooLong);
     loadLine();  // the caret stays at the joining point
+    // The line now holds the next one's text too: Undo Line must not bring back the line without it.
+    lineOriginal = lineText;
     change.commit();
     afterStoreChange(caret.line, caret.line, Repaint::linesAndBelow);
     ensureCaretVisible();

@@ -241,6 +241,24 @@ TEST(LineEditing, UndoingTheLineAfterADeletionAcrossLinesKeepsWhatWasJoinedIntoI
     }
 }
 
+TEST(LineEditing, UndoingTheLineAfterAJoinKeepsTheJoinedText) {
+    // The joined line's text is nowhere else: undoing the line must not drop it.
+    const test::KeyRow rows[] = {
+        {"delete at the end", "ab|\ncd", "<Del>", "ab|cd"},
+        {"backspace at the start", "ab\n|cd", "<BS>", "ab|cd"},
+        {"typed, then joined", "ab|\ncd", "x<Del>", "abx|cd"},
+    };
+    for (const test::KeyRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        EditorHarness h;
+        h.load(row.before);
+        h.press(row.keys);
+        ASSERT_EQ(h.text(), row.after);
+        h.ed.undoLine();
+        EXPECT_EQ(h.text(), row.after);
+    }
+}
+
 TEST(LineEditing, UndoLineRestoresTheLineAsItWas) {
     EditorHarness h;
     h.load("one\ntw|o");

@@ -221,6 +221,26 @@ TEST(LineEditing, AfterAnUndoUndoingTheLineKeepsItsText) {
     EXPECT_EQ(h.text(), "a|");
 }
 
+TEST(LineEditing, AfterAnUndoOnTheSameLineUndoingTheLineChangesNothing) {
+    // The undo gives the caret's line its old text back; undoing the line then must not bring in
+    // text from the change just undone, which now stands on its own lines again.
+    const test::KeyRow rows[] = {
+        {"a join", "ab|\ncd", "<Del>", "ab|\ncd"},
+        {"a deletion across lines", "ab|c\nde^f", "<Del>", "ab|c\ndef"},
+    };
+    for (const test::KeyRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        EditorHarness h;
+        h.load(row.before);
+        h.press(row.keys);
+        ASSERT_TRUE(h.ed.undoChange());
+        ASSERT_EQ(h.text(), row.after);
+        EXPECT_FALSE(h.ed.enableEditMenu().undoLine);
+        h.ed.undoLine();
+        EXPECT_EQ(h.text(), row.after);
+    }
+}
+
 TEST(LineEditing, UndoWithNothingToUndoBeeps) {
     EditorHarness h;
     h.load("a|b");

@@ -248,22 +248,11 @@ TEST(LineEditing, UndoWithNothingToUndoBeeps) {
     EXPECT_EQ(h.port.beeps, std::vector<BeepKind>{BeepKind::standard});
 }
 
-TEST(LineEditing, UndoingTheLineAfterADeletionAcrossLinesKeepsWhatWasJoinedIntoIt) {
-    // The line now holds the rest of the last line of the deletion, which is nowhere else.
-    for (const char* before : {"ab^c\nde|f", "ab|c\nde^f"}) {
-        SCOPED_TRACE(before);
-        EditorHarness h;
-        h.load(before);
-        h.press("<Del>");
-        ASSERT_EQ(h.text(), "ab|f");
-        h.ed.undoLine();
-        EXPECT_EQ(h.text(), "ab|f");
-    }
-}
-
-TEST(LineEditing, UndoingTheLineAfterAJoinKeepsTheJoinedText) {
-    // The joined line's text is nowhere else: undoing the line must not drop it.
+TEST(LineEditing, UndoingTheLineKeepsWhatWasJoinedIntoIt) {
+    // The line now holds the rest of another line, which is nowhere else.
     const test::KeyRow rows[] = {
+        {"a deletion across lines, caret below", "ab^c\nde|f", "<Del>", "ab|f"},
+        {"a deletion across lines, caret above", "ab|c\nde^f", "<Del>", "ab|f"},
         {"delete at the end", "ab|\ncd", "<Del>", "ab|cd"},
         {"backspace at the start", "ab\n|cd", "<BS>", "ab|cd"},
         {"typed, then joined", "ab|\ncd", "x<Del>", "abx|cd"},

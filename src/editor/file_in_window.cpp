@@ -145,6 +145,12 @@ std::unique_ptr<LineStore> FileEditor::readWholeFile(int32_t& split, int32_t& wi
     try {
         auto fresh = std::make_unique<LineStore>(temp_);
         ok = readIntoStore(*fresh, fileName, split, width);
+        if (ok && fresh->fileState == FileState::newFile) {
+            // Nothing to reload: an empty window would lose the text it has.
+            port_.message(fileName + "\nis no longer on the disk.\nThe window keeps its text.", "Error",
+                          Icon::error);
+            return nullptr;
+        }
         if (ok && fresh->fileState != FileState::noAccess) return fresh;
         if (ok) port_.message(fileName, "Access Denied", Icon::information);
     } catch (const FileEditorException&) {

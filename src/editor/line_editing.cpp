@@ -172,6 +172,8 @@ bool FileEditor::joinAtCaret(ChangeScope& change) {
         return false;
     if (!joined) return change.refuse(Operation::join, Reason::joinTooLong);
     loadLine();  // the caret stays at the joining point
+    // The line now holds the next one's text too: Undo Line must not bring back the line without it.
+    lineOriginal = lineText;
     change.commit();
     afterStoreChange(caret.line, caret.line, Repaint::linesAndBelow);
     ensureCaretVisible();
@@ -276,9 +278,12 @@ bool FileEditor::undoChange() {
     change.commit();
     if (topLine >= store.count()) topLine = store.count() - 1;
     // The caret's line may now be beyond the end: nothing is written back (lineDirty and indentOnly
-    // are clear) and, when the line differs, lineOriginal takes the text of the line it goes to.
+    // are clear).
     moveCaret(TextPos(changePos.column, std::max(0, std::min(changePos.line, lastLine()))),
               Move::endInsert | Move::reload);
+    // Even on the same line: its text before the undone change may hold text that is now back on
+    // lines of its own, which undoing the line would bring in twice.
+    lineOriginal = lineText;
     // gotoLine ends the recorded change only when the line changes; an undo always ends it, or the
     // next typing would add to the undone change and a second undo would bring it back.
     insertOpen = false;

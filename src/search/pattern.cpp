@@ -506,7 +506,17 @@ int16_t Pattern::status() {
 }
 
 int Pattern::find(std::string_view line, int start, int& length) const {
+    int consumed = 0;
+    return find(line, start, length, consumed);
+}
+
+bool Pattern::anchored() const {
+    return bytes_ > 0 && program_[0] == kLineStart;
+}
+
+int Pattern::find(std::string_view line, int start, int& length, int& consumed) const {
     length = 0;
+    consumed = 0;
     const int n = static_cast<int>(line.size());
     if (bytes_ == 0 || start < 0 || start > n) return -1;
     const uint8_t* prog = program_.get();
@@ -529,7 +539,8 @@ int Pattern::find(std::string_view line, int start, int& length) const {
     int col = Matcher<Stretches>(prog, line, start, budget, stretches).scan(start, end);
     if (col == kAbort) col = findWithMemo(prog, line, start, end, end);
     if (col < 0) return -1;
-    length = std::max(1, end - col);
+    consumed = end - col;
+    length = std::max(1, consumed);
     return col;
 }
 

@@ -30,6 +30,11 @@ public:
     // and sets `length` (at least 1), or returns -1 and sets `length` to 0. ^ anchors at `start`. An empty
     // text (start == line.size()) matches only ^, $ and ^$, at `start` with length 1.
     int find(std::string_view line, int start, int& length) const;
+    // As find, also setting `consumed` to the characters the match really took: 0 for a match of
+    // nothing, which find reports as one character.
+    int find(std::string_view line, int start, int& length, int& consumed) const;
+    // Whether every match begins where the search begins (the expression starts with ^).
+    bool anchored() const;
 
     // Bytes of the program in use, end byte included; 0 when compilation failed.
     int programBytes() const { return bytes_; }

@@ -285,7 +285,9 @@ void MainFrame::checkActiveFileSoon() {
         this,
         [this] {
             EditorView* v = activeEditor();
-            if (v && !closing_ && !shell_.closingDown) guarded(*v, [v] { v->editor().checkDiskChange(); });
+            // A window being printed keeps its text until the listing is done; it is asked again later.
+            if (v && v->isEnabled() && !closing_ && !shell_.closingDown)
+                guarded(*v, [v] { v->editor().checkDiskChange(); });
         },
         Qt::QueuedConnection);
 }

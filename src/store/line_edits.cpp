@@ -255,13 +255,21 @@ int32_t LineStore::substituteAll(const Pattern& pattern, std::string_view replac
         for (int32_t i = 0; i < lineCount; ++i) {
             lines_.readLine(i, s);
             size_t c = 0;
+            bool behindMatch = false;
             while (c < s.size()) {
-                int length = 0;
-                const int col = pattern.find(s, static_cast<int>(c), length);
+                int length = 0, consumed = 0;
+                const int col = pattern.find(s, static_cast<int>(c), length, consumed);
                 if (col < 0) break;
-                if (undo_.count() + pending.size() >= MAX_UNDO_RECORDS) refuse(FileEditorException::undoFull);
                 const size_t at = static_cast<size_t>(col);
-                const size_t matched = std::min(static_cast<size_t>(length), s.size() - at);
+                // A match of nothing right behind a replaced match is that match's end, as in vim.
+                if (consumed == 0 && behindMatch && at == c) {
+                    ++c;
+                    behindMatch = false;
+                    continue;
+                }
+                if (undo_.count() + pending.size() >= MAX_UNDO_RECORDS) refuse(FileEditorException::undoFull);
+                // A match of nothing is reported as one character, which must not be replaced.
+                const size_t matched = static_cast<size_t>(consumed);
                 if (s.size() - matched + replacement.size() > static_cast<size_t>(MAX_LINE_LENGTH)) {
                     // The record of this replacement was due before the line turned out too long.
                     pending.flush();
@@ -271,7 +279,10 @@ int32_t LineStore::substituteAll(const Pattern& pattern, std::string_view replac
                 s.replace(at, matched, replacement);
                 pending.add(i, s);
                 ++total;
-                c = at + replacement.size();
+                // ^ holds at every place a search starts: only the first is the line's start.
+                if (pattern.anchored()) break;
+                c = at + replacement.size() + (matched == 0 ? 1 : 0);
+                behindMatch = matched > 0;
             }
         }
     } catch (const FileEditorException& limit) {

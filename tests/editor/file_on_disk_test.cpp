@@ -241,6 +241,8 @@ TEST(FileRefresh, AFileItCannotTakeLeavesTheTextAndSaysWhy) {
              ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
          },
          "Open File", "\nis a folder, not a file."},
+        {"gone", [](const std::string& path) { ASSERT_EQ(unlink(path.c_str()), 0); }, "Error",
+         "\nis no longer on the disk.\nThe window keeps its text."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

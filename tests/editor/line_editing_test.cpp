@@ -221,6 +221,26 @@ TEST(LineEditing, AfterAnUndoUndoingTheLineKeepsItsText) {
     EXPECT_EQ(h.text(), "a|");
 }
 
+TEST(LineEditing, AfterAnUndoOnTheSameLineUndoingTheLineChangesNothing) {
+    // The undo gives the caret's line its old text back; undoing the line then must not bring in
+    // text from the change just undone, which now stands on its own lines again.
+    const test::KeyRow rows[] = {
+        {"a join", "ab|\ncd", "<Del>", "ab|\ncd"},
+        {"a deletion across lines", "ab|c\nde^f", "<Del>", "ab|c\ndef"},
+    };
+    for (const test::KeyRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        EditorHarness h;
+        h.load(row.before);
+        h.press(row.keys);
+        ASSERT_TRUE(h.ed.undoChange());
+        ASSERT_EQ(h.text(), row.after);
+        EXPECT_FALSE(h.ed.enableEditMenu().undoLine);
+        h.ed.undoLine();
+        EXPECT_EQ(h.text(), row.after);
+    }
+}
+
 TEST(LineEditing, UndoWithNothingToUndoBeeps) {
     EditorHarness h;
     h.load("a|b");
@@ -228,16 +248,23 @@ TEST(LineEditing, UndoWithNothingToUndoBeeps) {
     EXPECT_EQ(h.port.beeps, std::vector<BeepKind>{BeepKind::standard});
 }
 
-TEST(LineEditing, UndoingTheLineAfterADeletionAcrossLinesKeepsWhatWasJoinedIntoIt) {
-    // The line now holds the rest of the last line of the deletion, which is nowhere else.
-    for (const char* before : {"ab^c\nde|f", "ab|c\nde^f"}) {
-        SCOPED_TRACE(before);
+TEST(LineEditing, UndoingTheLineKeepsWhatWasJoinedIntoIt) {
+    // The line now holds the rest of another line, which is nowhere else.
+    const test::KeyRow rows[] = {
+        {"a deletion across lines, caret below", "ab^c\nde|f", "<Del>", "ab|f"},
+        {"a deletion across lines, caret above", "ab|c\nde^f", "<Del>", "ab|f"},
+        {"delete at the end", "ab|\ncd", "<Del>", "ab|cd"},
+        {"backspace at the start", "ab\n|cd", "<BS>", "ab|cd"},
+        {"typed, then joined", "ab|\ncd", "x<Del>", "abx|cd"},
+    };
+    for (const test::KeyRow& row : rows) {
+        SCOPED_TRACE(row.name);
         EditorHarness h;
-        h.load(before);
-        h.press("<Del>");
-        ASSERT_EQ(h.text(), "ab|f");
+        h.load(row.before);
+        h.press(row.keys);
+        ASSERT_EQ(h.text(), row.after);
         h.ed.undoLine();
-        EXPECT_EQ(h.text(), "ab|f");
+        EXPECT_EQ(h.text(), row.after);
     }
 }
 

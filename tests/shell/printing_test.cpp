@@ -212,6 +212,30 @@ TEST_F(Printing, TheDialogAndTheWindowDuringTheJob) {
     EXPECT_TRUE(frame->action(Cmd::cmdPrint)->isEnabled());
 }
 
+// A file changed on disk is not taken while it is being printed, only when its window next comes
+// to the front.
+TEST_F(Printing, AChangedFileWaitsForTheListing) {
+    EditorView* other = openText("other.txt", "x\n");
+    EditorView* v = openText("p.txt", numberedLines(3000));
+    int turns = 0;
+    bool changedDuring = false;
+    EXPECT_EQ(printToFile(v, pdfPath,
+                          [&] {
+                              if (turns++) return;
+                              test::writeBytes(scratch.file("p.txt"), "changed\n");
+                              frame->focusWindow(other);
+                              frame->focusWindow(v);
+                              QApplication::processEvents();
+                              changedDuring = v->editor().store.line(0) != "line0";
+                          }),
+              1);
+    EXPECT_FALSE(changedDuring);
+    frame->focusWindow(other);
+    frame->focusWindow(v);
+    QApplication::processEvents();
+    EXPECT_EQ(v->editor().store.line(0), "changed");
+}
+
 // The job is named after the window's title; an untitled window's dialog shows no name. The caret line
 // is printed as the window shows it, with edits not yet in the store.
 TEST_F(Printing, JobNameAndTheUntitledWindow) {

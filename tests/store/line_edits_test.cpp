@@ -243,6 +243,11 @@ TEST_F(LineEditsTest, SubstituteAll) {
         {"empty replacement", {"banana"}, "a", "", {"bnn"}, 3, "R0 R0 R0"},
         {"replacement taken literally", {"a.b"}, "\\.", "$&\\1", {"a$&\\1b"}, 1, "R0"},
         {"closures", {"x  y   z"}, " +", "_", {"x_y_z"}, 2, "R0 R0"},
+        // A match of nothing takes no character away, and ^ holds only where the line starts.
+        {"the line start", {"abc", "d"}, "^", "// ", {"// abc", "// d"}, 2, "R0 R1"},
+        {"the line start and a character", {"aab"}, "^a", "x", {"xab"}, 1, "R0"},
+        {"matches of nothing", {"abc"}, "x*", "-", {"-a-b-c"}, 3, "R0 R0 R0"},
+        {"no match of nothing right behind a match", {"xxd"}, "x*", "-", {"-d"}, 1, "R0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

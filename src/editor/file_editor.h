@@ -343,6 +343,9 @@ private:
     bool replaceSelection();
     // The selection becomes `replacement`, as one change. False when refused.
     bool replaceSelectionWith(const std::string& replacement);
+    // A selection that is the one character a match of nothing of `text` reports becomes no selection,
+    // the caret where the match is.
+    void selectNothingForAnEmptyMatch(const std::string& text);
     // The window after the store changed every line: caret at the start of its line, no selection,
     // the widest line measured afresh, all repainted.
     void afterWholeFileChange();

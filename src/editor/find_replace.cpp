@@ -82,6 +82,20 @@ bool FileEditor::replaceSelectionWith(const std::string& replacement) {
     return true;
 }
 
+// A find of a pattern that matched nothing selects the character there; replacing that character would
+// lose it, so the replacement goes in before it instead.
+void FileEditor::selectNothingForAnEmptyMatch(const std::string& text) {
+    if (!hasSelection() || lineSelect || anchor.line != caret.line) return;
+    const int32_t start = std::min(anchor.column, caret.column);
+    if (std::max(anchor.column, caret.column) != start + 1 || start > static_cast<int32_t>(lineText.size()))
+        return;
+    int length = 0;
+    int consumed = 0;
+    if (Pattern(text).find(lineText, start, length, consumed) != start || consumed != 0) return;
+    clearSelection();
+    moveCaret(caret.line, Column::at(start), Move::plain);
+}
+
 void FileEditor::replaceAndFindNext(const std::string& replacement, const std::string& text) {
     if (!fitsInALine(replacement)) {
         refuse(Operation::replace, Reason::lineBreak);
@@ -90,7 +104,9 @@ void FileEditor::replaceAndFindNext(const std::string& replacement, const std::s
     // The replacement and the search are one command: a failure in either leaves the window as it was.
     ChangeScope change(*this);
     dropEmptySelection();
-    if (hasSelection() && !replaceSelectionWith(replacement)) return;
+    const bool selected = hasSelection();
+    selectNothingForAnEmptyMatch(text);
+    if (selected && !replaceSelectionWith(replacement)) return;
     // Down, whatever the search direction: the replacing goes on towards the file's end.
     findInWindow(true, text);
     change.commit();

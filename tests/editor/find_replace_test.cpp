@@ -191,6 +191,32 @@ TEST(ReplaceAndFindNext, ReplacesTheSelectionThenFindsDownwards) {
     }
 }
 
+// A pattern that can match nothing finds a place, not a character: Replace puts the replacement there and
+// loses no character.
+TEST(ReplaceAndFindNext, AMatchOfNothingTakesNoCharacter) {
+    struct Row {
+        const char* pattern;
+        const char* before;
+        const char* after;
+    };
+    const Row rows[] = {
+        {"x*", "|abc", "a-b|c^"},
+        {"x*", "abc|", "-a|b^c"},
+        {"x*", "a|xd", "|a^x-d"},
+        // ^ anchors where the search starts, one past the caret
+        {"^", "|ab\ncd", "a-b\n|c^d"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.pattern) + " in " + r.before);
+        EditorHarness h;
+        h.load(r.before);
+        h.ed.replaceAndFindNext("-", r.pattern);  // finds
+        h.ed.replaceAndFindNext("-", r.pattern);  // replaces, finds the next
+        EXPECT_EQ(h.text(), r.after);
+        EXPECT_NO_THROW(h.ed.checkInvariants());
+    }
+}
+
 // Replace, then Replace again: the first finds, the second replaces; one undo takes back a replacement.
 TEST(ReplaceAndFindNext, ReplaceTwiceThenUndo) {
     EditorHarness h;

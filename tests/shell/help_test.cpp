@@ -124,14 +124,18 @@ TEST_F(Help, TheMenuCommandsPageNamesEveryCommandAndKey) {
     for (QAction* a : items) {
         const QStringList parts = QString(a->text()).remove(QLatin1Char('&')).split(QLatin1Char('\t'));
         EXPECT_TRUE(page.contains(parts[0])) << "command " << parts[0].toStdString();
-        if (parts.size() > 1) EXPECT_TRUE(page.contains(parts[1])) << "key " << parts[1].toStdString();
+        if (parts.size() > 1) {
+            EXPECT_TRUE(page.contains(parts[1])) << "key " << parts[1].toStdString();
+        }
     }
     // Keys of the frame that have no menu item.
     for (QAction* a : frame->actions()) {
         // Qt writes keypad keys as "Num+*"; the page, as the keys are labelled, "Keypad *".
         const QString key =
             a->shortcut().toString().replace(QStringLiteral("Num+"), QStringLiteral("Keypad "));
-        if (!key.isEmpty()) EXPECT_TRUE(page.contains(key)) << "key " << key.toStdString();
+        if (!key.isEmpty()) {
+            EXPECT_TRUE(page.contains(key)) << "key " << key.toStdString();
+        }
     }
 }
 

@@ -172,6 +172,8 @@ bool FileEditor::joinAtCaret(ChangeScope& change) {
         return false;
     if (!joined) return change.refuse(Operation::join, Reason::joinTooLong);
     loadLine();  // the caret stays at the joining point
+    // The joined line is gone from the store: Undo Line must not bring back this one without it.
+    lineOriginal = lineText;
     change.commit();
     afterStoreChange(caret.line, caret.line, Repaint::linesAndBelow);
     ensureCaretVisible();
@@ -282,6 +284,8 @@ bool FileEditor::undoChange() {
     // gotoLine ends the recorded change only when the line changes; an undo always ends it, or the
     // next typing would add to the undone change and a second undo would bring it back.
     insertOpen = false;
+    // On the same line too, Undo Line starts from what the undo gave back, not from the undone text.
+    lineOriginal = lineText;
     changePos = before;  // a second undo returns the caret to where the first was asked for
     afterStoreChange(caret.line, caret.line, Repaint::all);
     ensureCaretVisible();

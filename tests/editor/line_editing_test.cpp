@@ -229,15 +229,22 @@ TEST(LineEditing, UndoWithNothingToUndoBeeps) {
 }
 
 TEST(LineEditing, UndoingTheLineAfterADeletionAcrossLinesKeepsWhatWasJoinedIntoIt) {
-    // The line now holds the rest of the last line of the deletion, which is nowhere else.
-    for (const char* before : {"ab^c\nde|f", "ab|c\nde^f"}) {
-        SCOPED_TRACE(before);
+    // The line now holds the rest of the last line of the deletion, or the line joined to it, which is
+    // nowhere else.
+    struct Case {
+        const char* before;
+        const char* keys;
+        const char* after;
+    };
+    for (const Case& c : {Case{"ab^c\nde|f", "<Del>", "ab|f"}, Case{"ab|c\nde^f", "<Del>", "ab|f"},
+                          Case{"ab\n|cd", "<BS>", "ab|cd"}, Case{"ab|\ncd", "<Del>", "ab|cd"}}) {
+        SCOPED_TRACE(c.before);
         EditorHarness h;
-        h.load(before);
-        h.press("<Del>");
-        ASSERT_EQ(h.text(), "ab|f");
+        h.load(c.before);
+        h.press(c.keys);
+        ASSERT_EQ(h.text(), c.after);
         h.ed.undoLine();
-        EXPECT_EQ(h.text(), "ab|f");
+        EXPECT_EQ(h.text(), c.after);
     }
 }
 

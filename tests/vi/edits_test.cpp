@@ -198,6 +198,12 @@ TEST(Edits, UndoAndUndoLine) {
         {"p then U", "|ab", "ylpU", "|aab", "", "aab"},
         {">> then U", "|ab", ">>U", "\t|ab", "", "\tab"},
     });
+    // After u, Undo Line starts from what u gave back: it never brings back the undone text.
+    expectViRows({
+        {"J u U", "a|b\ncd", "JuU", "a|b\ncd"},
+        {"dd u U", "a|b\ncd", "dduU", "|ab\ncd"},
+        {"~ u U", "|ab", "~uU", "|ab"},
+    });
 }
 
 }  // namespace

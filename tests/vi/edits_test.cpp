@@ -103,6 +103,7 @@ TEST(Edits, YankLinesAndPut) {
         {"ylp", "a|bc", "ylp", "a|bbc"},
         {"ylP", "a|bc", "ylP", "ab|bc"},
         {"p of nothing", "a|b", "p", "a|b", "beep"},
+        {"p of nothing leaves the change before it to undo", "a|bc", "x\"zpu", "a|bc", "beep"},
     });
     ViHarness h("a|b\ncd");
     h.press("Y");

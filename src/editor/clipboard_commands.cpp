@@ -44,7 +44,8 @@ bool FileEditor::pasteBuffer(PutWhere where, char name) {
     // Deleting a selection and inserting the buffer are one undo step.
     change.group();
     dropEmptySelection();
-    if (hasSelection() && !deleteSelection(KeepText::no)) return false;
+    const bool replacing = hasSelection();
+    if (replacing && !deleteSelection(KeepText::no)) return false;
     insertOpen = false;
     shared_.lastInsert.clear();
     BusyCursor busy(port_);
@@ -56,7 +57,13 @@ bool FileEditor::pasteBuffer(PutWhere where, char name) {
         }))
         return false;
     if (!result.isSet()) {
-        change.commit();  // a selection it replaced stays deleted
+        // A selection it replaced stays deleted; with none, nothing changed and the undo step before
+        // stays.
+        if (replacing) {
+            change.commit();
+        } else {
+            change.rollback();
+        }
         refuse(Operation::paste, Reason::emptyBuffer);
         return true;
     }

@@ -48,8 +48,7 @@ void FileEditor::deleteCaretLine() {
     ChangeScope change(*this);
     // The deletion is a change of its own, not part of what was being typed.
     insertOpen = false;
-    runViKeys("dd");  // the second d only once the first was accepted
-    change.commit();
+    if (runViKeys("dd")) change.commit();  // the second d only once the first was accepted
 }
 
 void FileEditor::goToLine(int32_t n) {

@@ -103,6 +103,7 @@ TEST(Edits, YankLinesAndPut) {
         {"ylp", "a|bc", "ylp", "a|bbc"},
         {"ylP", "a|bc", "ylP", "ab|bc"},
         {"p of nothing", "a|b", "p", "a|b", "beep"},
+        {"p of nothing leaves the change before it to undo", "a|bc", "x\"zpu", "a|bc", "beep"},
     });
     ViHarness h("a|b\ncd");
     h.press("Y");
@@ -197,6 +198,12 @@ TEST(Edits, UndoAndUndoLine) {
         {"r then U", "|ab", "rXU", "|Xb", "", "Xb"},
         {"p then U", "|ab", "ylpU", "|aab", "", "aab"},
         {">> then U", "|ab", ">>U", "\t|ab", "", "\tab"},
+    });
+    // After u, Undo Line starts from what u gave back: it never brings back the undone text.
+    expectViRows({
+        {"J u U", "a|b\ncd", "JuU", "a|b\ncd"},
+        {"dd u U", "a|b\ncd", "dduU", "|ab\ncd"},
+        {"~ u U", "|ab", "~uU", "|ab"},
     });
 }
 

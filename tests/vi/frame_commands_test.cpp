@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/edit_helpers.h"
 #include "vi/vi_harness.h"
 
 namespace qdx {
@@ -45,6 +46,18 @@ TEST(FrameCommands, TheKeypadOutsideViMode) {
     EXPECT_EQ(h.lines(), (std::vector<std::string>{"one", "txwo", "txwo", "three"}));
     EXPECT_EQ(told(h.port), "");
     EXPECT_NO_THROW(h.ed.checkInvariants());
+}
+
+// A refused deletion leaves the typing before it recorded, to be repeated and taken back as one.
+TEST(FrameCommands, ARefusedDeleteKeepsTheTypingBeingRecorded) {
+    ViHarness h("ab|c\nd");
+    h.press("ixy");
+    test::fillUndo(h.ed.store, MAX_UNDO_RECORDS);
+    h.ed.deleteCaretLine();
+    EXPECT_EQ(told(h.port), "This action would overflow\nthe undo stack.");
+    EXPECT_EQ(h.text(), "abxy|c\nd");
+    EXPECT_TRUE(h.ed.insertOpen);
+    EXPECT_EQ(h.shared->lastInsert, "ixy");
 }
 
 // A refused put keeps the change the repeat command replays.

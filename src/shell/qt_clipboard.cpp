@@ -55,8 +55,9 @@ bool QtClipboard::holdsOwnText() const {
 }
 
 void SelectionData::freeze() {
-    source_ = [text = source_()] { return text; };
-    empty_ = source_().empty();
+    std::string text = source_();
+    empty_ = text.empty();
+    source_ = [text = std::move(text)] { return text; };
 }
 
 QStringList SelectionData::formats() const {

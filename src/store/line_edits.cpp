@@ -250,16 +250,17 @@ int32_t LineStore::substituteAll(const Pattern& pattern, std::string_view replac
     const int32_t lineCount = count();
     int32_t total = 0;
     PendingReplacements pending(*this);
-    std::string s;
+    std::string s, scratch;
     try {
         for (int32_t i = 0; i < lineCount; ++i) {
+            int length = 0, consumed = 0;
+            // Most lines hold no match: they are searched in the read cache and copied only when they do.
+            int col = pattern.find(lines_.lineView(i, scratch), 0, length, consumed);
+            if (col < 0) continue;
             lines_.readLine(i, s);
             size_t c = 0;
             bool behindMatch = false;
-            while (c < s.size()) {
-                int length = 0, consumed = 0;
-                const int col = pattern.find(s, static_cast<int>(c), length, consumed);
-                if (col < 0) break;
+            for (; c < s.size() && col >= 0; col = pattern.find(s, static_cast<int>(c), length, consumed)) {
                 const size_t at = static_cast<size_t>(col);
                 // A match of nothing right behind a replaced match is that match's end, as in vim.
                 if (consumed == 0 && behindMatch && at == c) {

@@ -5,7 +5,9 @@
 namespace qdx {
 
 ChangeScope::ChangeScope(FileEditor& editor)
-    : ed_(editor), store_(editor.store), groupUndo_(editor.store.groupUndo), saved_(windowState()) {}
+    : ed_(editor), store_(editor.store), groupUndo_(editor.store.groupUndo), saved_(windowState()) {
+    editor.shared().lastInsert.openCheckpoint(record_);
+}
 
 ChangeScope::~ChangeScope() {
     rollback();
@@ -13,9 +15,9 @@ ChangeScope::~ChangeScope() {
 
 ChangeScope::WindowState ChangeScope::windowState() const {
     const FileEditor& e = ed_;
-    return WindowState{e.caret,      e.anchor,     e.changePos, e.lineSelect,   e.lineDirty,
-                       e.indentOnly, e.insertOpen, e.lineText,  e.lineOriginal, ed_.shared().lastInsert,
-                       e.goalCell,   e.topLine,    e.leftCell,  e.maxLineWidth};
+    return WindowState{e.caret,      e.anchor,     e.changePos,   e.lineSelect,   e.lineDirty,
+                       e.indentOnly, e.insertOpen, e.lineText,    e.lineOriginal, e.goalCell,
+                       e.topLine,    e.leftCell,   e.maxLineWidth};
 }
 
 void ChangeScope::beginStep() {
@@ -34,6 +36,7 @@ void ChangeScope::end() {
 void ChangeScope::commit() {
     if (!open_) return;
     end();
+    ed_.shared().lastInsert.closeCheckpoint(record_);
     store_.commit();
 }
 
@@ -41,6 +44,7 @@ void ChangeScope::rollback() noexcept {
     if (!open_) return;
     end();
     store_.rollback();
+    ed_.shared().lastInsert.rollBack(record_);
     restore(saved_);
 }
 
@@ -61,7 +65,6 @@ void ChangeScope::restore(WindowState& s) noexcept {
     e.insertOpen = s.insertOpen;
     e.lineText.swap(s.lineText);
     e.lineOriginal.swap(s.lineOriginal);
-    e.shared().lastInsert.swap(s.lastInsert);
     e.goalCell = s.goalCell;
     e.topLine = s.topLine;
     e.leftCell = s.leftCell;

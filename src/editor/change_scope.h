@@ -9,6 +9,7 @@
 #include <string>
 
 #include "editor/refusals.h"
+#include "editor/shared_state.h"
 #include "store/line_store.h"
 #include "store/text_pos.h"
 
@@ -50,7 +51,7 @@ private:
     struct WindowState {
         TextPos caret, anchor, changePos;
         bool lineSelect, lineDirty, indentOnly, insertOpen;
-        std::string lineText, lineOriginal, lastInsert;
+        std::string lineText, lineOriginal;
         int32_t goalCell, topLine, leftCell, maxLineWidth;
     };
     WindowState windowState() const;
@@ -61,6 +62,7 @@ private:
     LineStore::Transaction store_;
     bool groupUndo_;
     WindowState saved_;
+    ChangeRecord::Checkpoint record_;
     bool open_ = true;
 };
 

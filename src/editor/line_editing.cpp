@@ -84,7 +84,7 @@ void FileEditor::backspace() {
     ChangeScope change(*this);
     const bool wasIndent = indentOnly && !lineDirty;
     markChange(true, "i");
-    std::string& record = shared_.lastInsert;
+    ChangeRecord& record = shared_.lastInsert;
     if (!record.empty()) {
         if (wasIndent) {
             record += '\b';  // the indentation was never typed, so a replay must remove it too

@@ -4,6 +4,33 @@
 
 namespace qdx {
 
+void ChangeRecord::openCheckpoint(Checkpoint& c) {
+    c.size = keys_.size();
+    c.copy.reset();
+    open_.push_back(&c);
+}
+
+void ChangeRecord::rollBack(Checkpoint& c) {
+    // Without a copy the keys have only grown since the checkpoint: shortening them reallocates
+    // nothing, and leaves the checkpoints taken before it as valid as they were.
+    if (c.copy) {
+        keys_.swap(*c.copy);
+    } else {
+        keys_.resize(c.size);
+    }
+    closeCheckpoint(c);
+}
+
+void ChangeRecord::closeCheckpoint(Checkpoint& c) {
+    open_.erase(std::remove(open_.begin(), open_.end(), &c), open_.end());
+    c.copy.reset();
+}
+
+void ChangeRecord::saveForCheckpoints() {
+    for (Checkpoint* c : open_)
+        if (!c->copy) c->copy = keys_.substr(0, c->size);
+}
+
 void SharedState::addRecentFile(const std::string& path) {
     const std::string p = canonicalPath(path);
     const auto at = std::find(mruList.begin(), mruList.end(), p);

@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "editor/find_replace.h"
@@ -44,6 +46,50 @@ struct ViValues {
     uint32_t replaceCount = 0;  // the count of the pending r
 };
 
+// The keys of the last change, replayed by the vi repeat command. Each keystroke adds to them inside
+// a change scope, which must be able to put them back: a checkpoint remembers only their length, and
+// takes a copy the first time they change other than by adding at the end, so that typing costs the
+// same however long the change grows.
+class ChangeRecord {
+public:
+    // Registered while a change scope is open.
+    struct Checkpoint {
+        size_t size = 0;
+        std::optional<std::string> copy;
+    };
+
+    operator const std::string&() const { return keys_; }
+    bool empty() const { return keys_.empty(); }
+    friend bool operator==(const ChangeRecord& r, std::string_view keys) { return r.keys_ == keys; }
+
+    ChangeRecord& operator+=(char key) {
+        keys_ += key;
+        return *this;
+    }
+    ChangeRecord& operator=(std::string_view keys) {
+        saveForCheckpoints();
+        keys_.assign(keys.data(), keys.size());
+        return *this;
+    }
+    void clear() { *this = std::string_view(); }
+    void pop_back() {
+        saveForCheckpoints();
+        keys_.pop_back();
+    }
+
+    void openCheckpoint(Checkpoint& c);
+    // The keys back as they were at the checkpoint, which closes.
+    void rollBack(Checkpoint& c);
+    void closeCheckpoint(Checkpoint& c);
+
+private:
+    // Every open checkpoint without a copy takes one: the keys are about to change.
+    void saveForCheckpoints();
+
+    std::string keys_;
+    std::vector<Checkpoint*> open_;
+};
+
 class SharedState {
 public:
     static constexpr int32_t leftMargin = 5;
@@ -78,8 +124,7 @@ public:
     // The buffer yank, put and cut use: 0 the clipboard, a letter a named buffer (upper case appends),
     // a digit a numbered buffer for put.
     char currentBuffer = 0;
-    // The keys of the last change, replayed by the vi repeat command.
-    std::string lastInsert;
+    ChangeRecord lastInsert;
     // The recently used files, newest first, at most six.
     static constexpr size_t kRecentFiles = 6;
     std::vector<std::string> mruList;

@@ -10,7 +10,7 @@
 namespace qdx {
 
 void FileEditor::recordChange(std::string_view keys, bool open) {
-    shared_.lastInsert.assign(keys.data(), keys.size());
+    shared_.lastInsert = keys;
     insertOpen = open;
 }
 

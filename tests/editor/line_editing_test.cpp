@@ -69,6 +69,34 @@ TEST(LineEditing, BackspaceAfterAnIndentingBreakIsRecorded) {
     EXPECT_EQ(h.shared->lastInsert, "i\r\b");
 }
 
+// A refused or failed command puts the record back as its scope found it, however the keys changed in
+// between, with scopes inside scopes.
+TEST(LineEditing, TheChangeRecordGoesBackToEachCheckpoint) {
+    ChangeRecord r;
+    r = "ab";
+    ChangeRecord::Checkpoint outer, inner;
+    r.openCheckpoint(outer);
+    r += 'c';
+    r.openCheckpoint(inner);
+    r += 'd';
+    r.pop_back();
+    r.pop_back();
+    r = "xyz";
+    r.rollBack(inner);
+    EXPECT_EQ(r, "abc");
+    r += 'e';
+    r.rollBack(outer);
+    EXPECT_EQ(r, "ab");
+
+    r.openCheckpoint(outer);
+    r.openCheckpoint(inner);
+    r += 'q';
+    r.closeCheckpoint(inner);
+    r.clear();
+    r.rollBack(outer);
+    EXPECT_EQ(r, "ab");
+}
+
 TEST(LineEditing, JoiningByBackspaceIsAChangeOfItsOwn) {
     struct Case {
         const char* keys;

@@ -16,6 +16,11 @@ class ViMachine;
 
 namespace vi {
 
+// The character a control key types: ctrl('F') is ^F.
+constexpr char ctrl(char letter) {
+    return static_cast<char>(letter - 'A' + 1);
+}
+
 struct Call {
     ViMachine& vm;
     FileEditor& ed;

@@ -8,10 +8,6 @@
 namespace qdx::vi {
 namespace {
 
-constexpr char ctrl(char letter) {
-    return static_cast<char>(letter - 'A' + 1);
-}
-
 constexpr Action run(Command c) {
     return Action{c, nullptr};
 }

@@ -8,10 +8,6 @@
 namespace qdx::vi {
 namespace {
 
-constexpr char ctrl(char letter) {
-    return static_cast<char>(letter - 'A' + 1);
-}
-
 bool isScrollKey(char key) {
     return key == ctrl('F') || key == ctrl('B') || key == ctrl('D') || key == ctrl('U') || key == ctrl('E') ||
            key == ctrl('Y');

@@ -15,10 +15,6 @@ namespace {
 
 constexpr char kEscape = 27;
 
-constexpr char ctrl(char letter) {
-    return static_cast<char>(letter - 'A' + 1);
-}
-
 }  // namespace
 
 void installViMode(SharedState& shared) {
@@ -42,10 +38,10 @@ bool ViMachine::keyDown(Key key, Modifiers mods) {
             return true;
         case Key::up:
             // The codes of the arrow keys themselves, which the table has as up and down.
-            viChar(ctrlHeld ? ctrl('Y') : '&');
+            viChar(ctrlHeld ? vi::ctrl('Y') : '&');
             return true;
         case Key::down:
-            viChar(ctrlHeld ? ctrl('E') : '(');
+            viChar(ctrlHeld ? vi::ctrl('E') : '(');
             return true;
         case Key::del:
             viChar('x');
